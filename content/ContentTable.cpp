@@ -1,0 +1,56 @@
+// Lookups over a content table that every reader needs.
+#include "content/ContentTable.h"
+
+namespace medplay {
+
+std::string_view ContentTable::GameModeScene(int number) const {
+    const std::string* scene = ItemAt(GAME_MODE, number);
+    return scene ? std::string_view(*scene) : std::string_view();
+}
+
+namespace {
+
+NamedRecords Single(std::string_view name, const std::optional<LayoutRecord>& record) {
+    NamedRecords field{.name = name};
+    if (record) field.records.push_back(&*record);
+    return field;
+}
+
+NamedRecords List(std::string_view name, const RecordList& list) {
+    NamedRecords field{.name = name};
+    for (const LayoutRecord& record : list) field.records.push_back(&record);
+    return field;
+}
+
+}  // namespace
+
+std::vector<NamedRecords> RecordFields(const ContentTable& t) {
+    return {
+        List("GAMEPLAY_OBJ", t.GAMEPLAY_OBJ),
+        List("SCROLL_STICKER_OBJECT", t.SCROLL_STICKER_OBJECT),
+        Single("MAINMENU_BG", t.MAINMENU_BG),
+        Single("MODE_BG", t.MODE_BG),
+        List("MAINMENU_OBJ", t.MAINMENU_OBJ),
+        List("MODE_OBJ", t.MODE_OBJ),
+        Single("SELECT_PROCEDURE_BG", t.SELECT_PROCEDURE_BG),
+        Single("SELECT_PATIENT_BG", t.SELECT_PATIENT_BG),
+        List("SELECT_PROCEDURE", t.SELECT_PROCEDURE),
+        List("SELECT_PATIENT", t.SELECT_PATIENT),
+        Single("EAT_BG", t.EAT_BG),
+        List("EAT_TOOLS", t.EAT_TOOLS),
+        List("ARMINJECT_TOOLS", t.ARMINJECT_TOOLS),
+        List("ARMINJECT_OBJ", t.ARMINJECT_OBJ),
+        List("BUTTERFLY_TOOLS", t.BUTTERFLY_TOOLS),
+        List("BUTTERFLY_OBJ", t.BUTTERFLY_OBJ),
+        List("IVDRIP_TOOLS", t.IVDRIP_TOOLS),
+        List("SYRINGE_TOOLS", t.SYRINGE_TOOLS),
+        List("IVDRIP2_TOOLS", t.IVDRIP2_TOOLS),
+        List("IV_DONATE_TOOLS", t.IV_DONATE_TOOLS),
+        Single("LAB_BG", t.LAB_BG),
+        List("LAB_TOOLS", t.LAB_TOOLS),
+        List("CENTRAL_TOOLS", t.CENTRAL_TOOLS),
+        List("PICC_TOOLS", t.PICC_TOOLS),
+    };
+}
+
+}  // namespace medplay

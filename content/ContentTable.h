@@ -1,0 +1,103 @@
+// The shape of a mode's content table: constants, menu records, GAME_MODE and tool tables.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/LayoutRecord.h"
+
+namespace medplay {
+
+// The content area the tables are computed from.
+struct ContentArea {
+    double width = 768;
+    double height = 1136;
+};
+
+// A scene change option: effect name and length.
+struct SceneTransition {
+    std::string effect;
+    int timeMs = 0;
+};
+
+using RecordList = std::vector<LayoutRecord>;
+
+// One table serves all three modes; a field a mode does not have is empty (an empty list,
+// an unset record). Lists indexed by a 1-based number (`GAMEPLAY_OBJ` by `INDEX_HOME`,
+// `GAME_MODE` by procedure number) are read through ItemAt so that no caller subtracts one.
+struct ContentTable {
+    // Shared constants. The content size and centre are W_, H_, WMID_ and HMID_: a leading
+    // underscore before a capital letter is reserved to the implementation in every scope.
+    std::string DIR_GUI;
+    double W_ = 0;
+    double H_ = 0;
+    double WMID_ = 0;
+    double HMID_ = 0;
+    SceneTransition SCREEN_TRANSITION_FADE;
+    int TOTAL_STICKER = 0;
+    int INDEX_RESTART = 0;
+    int INDEX_HOME = 0;
+    int INDEX_BACKWARD = 0;  // 0: no such button among the gameplay records
+    int INDEX_FORWARD = 0;
+    int IDX_CUFF = 0;
+
+    // Shared gameplay records.
+    RecordList GAMEPLAY_OBJ;
+    ScrollViewRecord SCROLL_STICKER;
+    RecordList SCROLL_STICKER_OBJECT;
+
+    // Main menu and mode screen (standard table only).
+    std::optional<LayoutRecord> MAINMENU_BG;
+    std::optional<LayoutRecord> MODE_BG;
+    RecordList MAINMENU_OBJ;
+    RecordList MODE_OBJ;
+
+    // Selection screens.
+    std::optional<LayoutRecord> SELECT_PROCEDURE_BG;
+    std::optional<LayoutRecord> SELECT_PATIENT_BG;
+    RecordList SELECT_PROCEDURE;
+    RecordList SELECT_PATIENT;
+    std::vector<std::string> GAME_MODE;  // scene name of procedure number n at n - 1
+
+    // Feeding scene.
+    std::optional<LayoutRecord> EAT_BG;
+    RecordList EAT_TOOLS;
+
+    // Procedure scenes of standard and vaccine mode.
+    RecordList ARMINJECT_TOOLS;
+    RecordList ARMINJECT_OBJ;
+    RecordList BUTTERFLY_TOOLS;
+    RecordList BUTTERFLY_OBJ;
+    RecordList IVDRIP_TOOLS;
+    RecordList SYRINGE_TOOLS;
+    RecordList IVDRIP2_TOOLS;
+    RecordList IV_DONATE_TOOLS;
+    std::optional<LayoutRecord> LAB_BG;
+    RecordList LAB_TOOLS;
+
+    // Line scenes (line table only).
+    RecordList CENTRAL_TOOLS;
+    RecordList PICC_TOOLS;
+
+    // Scene name of procedure `number`, empty when the mode has none.
+    std::string_view GameModeScene(int number) const;
+};
+
+// Entry `number` (1-based) of a list, or nullptr when out of range.
+template <typename T>
+const T* ItemAt(const std::vector<T>& list, int number) {
+    if (number < 1 || number > static_cast<int>(list.size())) return nullptr;
+    return &list[static_cast<size_t>(number - 1)];
+}
+
+// Every record list of a table with its field name, in declaration order; for checks and
+// the asset manifest. Single records are given as one-entry lists.
+struct NamedRecords {
+    std::string_view name;
+    std::vector<const LayoutRecord*> records;
+};
+std::vector<NamedRecords> RecordFields(const ContentTable& table);
+
+}  // namespace medplay

@@ -1,0 +1,93 @@
+// Folder-bound file access on std::filesystem, and the random source.
+#include "engine/Device.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Files::Files(fs::path resourceDir, fs::path documentsDir)
+    : resource_(std::move(resourceDir)), documents_(std::move(documentsDir)) {}
+
+const fs::path& Files::root(BaseDir dir) const {
+    return dir == BaseDir::Resource ? resource_ : documents_;
+}
+
+std::optional<fs::path> Files::resolve(const std::string& path, BaseDir dir) const {
+    const fs::path rel(path);
+    if (path.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    return root(dir) / rel;
+}
+
+bool Files::exists(const std::string& path, BaseDir dir) const {
+    auto p = resolve(path, dir);
+    std::error_code ec;
+    return p && fs::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> Files::readText(const std::string& path, BaseDir dir) const {
+    auto p = resolve(path, dir);
+    if (!p) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+bool Files::writeText(const std::string& path, const std::string& text, BaseDir dir) const {
+    auto p = resolve(path, dir);
+    if (!p) return false;
+    fs::path tmp = *p;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, *p, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Files::remove(const std::string& path, BaseDir dir) const {
+    auto p = resolve(path, dir);
+    std::error_code ec;
+    return p && fs::remove(*p, ec) && !ec;
+}
+
+bool Files::rename(const std::string& from, const std::string& to, BaseDir dir) const {
+    auto a = resolve(from, dir), b = resolve(to, dir);
+    if (!a || !b) return false;
+    std::error_code ec;
+    fs::rename(*a, *b, ec);
+    return !ec;
+}
+
+int Random::upTo(int n) { return between(1, n); }
+
+int Random::between(int lo, int hi) {
+    if (hi < lo) std::swap(lo, hi);
+    return std::uniform_int_distribution<int>(lo, hi)(gen_);
+}
+
+double Random::unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
+
+}  // namespace engine

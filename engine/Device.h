@@ -1,0 +1,63 @@
+// Device services: the resource and documents folders, store links, picture saving and the
+// photo album, and a seedable random source.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/DisplayObject.h"
+
+namespace engine {
+
+// Files under the two folders. Paths are relative to their folder; a path that climbs out of
+// its folder (".." or absolute) is refused.
+class Files {
+public:
+    Files(std::filesystem::path resourceDir, std::filesystem::path documentsDir);
+
+    const std::filesystem::path& root(BaseDir dir) const;
+    // Full path, or none for a path that would leave its folder.
+    std::optional<std::filesystem::path> resolve(const std::string& path, BaseDir dir) const;
+    bool exists(const std::string& path, BaseDir dir) const;
+    std::optional<std::string> readText(const std::string& path, BaseDir dir) const;
+    // Writes to a temporary file beside it and renames, so a crash leaves the old file whole.
+    bool writeText(const std::string& path, const std::string& text, BaseDir dir) const;
+    bool remove(const std::string& path, BaseDir dir) const;
+    bool rename(const std::string& from, const std::string& to, BaseDir dir) const;
+
+private:
+    std::filesystem::path resource_, documents_;
+};
+
+// What only a platform can do.
+class DeviceBackend {
+public:
+    virtual ~DeviceBackend() = default;
+    virtual void openUrl(const std::string& url) = 0;
+    // Renders the object (and its subtree) on its own into a PNG file. False on failure.
+    virtual bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file) = 0;
+    // Captures the whole screen into the photo album. False on failure.
+    virtual bool captureToAlbum() = 0;
+    virtual void hideStatusBar() {}
+};
+
+// Seedable random source; the numbers follow the Lua-style ranges scenes are written with.
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
+    void seed(std::uint64_t s) { gen_.seed(s); }
+    // 1..n inclusive.
+    int upTo(int n);
+    // lo..hi inclusive.
+    int between(int lo, int hi);
+    // [0, 1).
+    double unit();
+
+private:
+    std::mt19937_64 gen_;
+};
+
+}  // namespace engine

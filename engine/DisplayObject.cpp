@@ -1,0 +1,348 @@
+// Display list transforms, bounds, tree edits and listener bookkeeping.
+#include "engine/DisplayObject.h"
+
+#include <algorithm>
+
+#include "engine/Touch.h"
+
+namespace engine {
+
+namespace {
+
+Vec2 RefPointOf(const Bounds& b, RefPoint p) {
+    const Vec2 c = b.centre();
+    switch (p) {
+        case RefPoint::Left: return {b.xMin, c.y};
+        case RefPoint::Right: return {b.xMax, c.y};
+        case RefPoint::Top: return {c.x, b.yMin};
+        case RefPoint::Bottom: return {c.x, b.yMax};
+        case RefPoint::Center: break;
+    }
+    return c;
+}
+
+}  // namespace
+
+void DisplayObject::setSize(double w, double h) {
+    width_ = w;
+    height_ = h;
+}
+
+Bounds DisplayObject::localBox() const {
+    const double w = width(), h = height();
+    const Bounds box{0, 0, w, h};
+    const Vec2 ref = RefPointOf(box, refPoint_);
+    return {-ref.x, -ref.y, w - ref.x, h - ref.y};
+}
+
+Affine DisplayObject::localTransform() const {
+    return Affine::translate(x, y) * Affine::rotateDegrees(rotation) *
+           Affine::scale(xScale, yScale);
+}
+
+Affine DisplayObject::worldTransform() const {
+    Affine m = localTransform();
+    for (const Group* p = parent_; p != nullptr; p = p->parent_) {
+        const Vec2 off = p->anchorOffset();
+        m = p->localTransform() * Affine::translate(off.x, off.y) * m;
+    }
+    return m;
+}
+
+std::optional<Bounds> DisplayObject::contentBounds() const {
+    if (removed_) return std::nullopt;
+    if (kind_ == Kind::Group) {
+        const auto* g = static_cast<const Group*>(this);
+        std::optional<Bounds> out;
+        for (const Obj& c : g->children()) {
+            if (auto b = c->contentBounds()) out = out ? out->unite(*b) : *b;
+        }
+        if (out) return out;
+        const Vec2 p = worldTransform().apply({0, 0});
+        return Bounds{p.x, p.y, p.x, p.y};
+    }
+    return worldTransform().mapBox(localBox());
+}
+
+std::optional<Vec2> DisplayObject::contentToLocal(Vec2 p) const {
+    Affine inv;
+    if (!worldTransform().invert(inv)) return std::nullopt;
+    return inv.apply(p);
+}
+
+bool DisplayObject::isShownInTree() const {
+    if (removed_) return false;
+    for (const DisplayObject* o = this; o != nullptr; o = o->parent_) {
+        if (!o->isVisible) return false;
+    }
+    return true;
+}
+
+void DisplayObject::removeSelf() {
+    if (removed_) return;
+    Obj keep = shared_from_this();  // the parent may hold the last reference
+    if (parent_ != nullptr) parent_->detach(this);
+    markRemoved();
+}
+
+void DisplayObject::markRemoved() {
+    removed_ = true;
+    parent_ = nullptr;
+    for (auto& l : listeners_) l->alive = false;
+    listeners_.clear();
+}
+
+void DisplayObject::toFront() {
+    if (removed_ || parent_ == nullptr) return;
+    parent_->insert(shared_from_this());
+}
+
+void DisplayObject::toBack() {
+    if (removed_ || parent_ == nullptr) return;
+    parent_->insertAt(0, shared_from_this());
+}
+
+Group* DisplayObject::asGroup() {
+    return kind_ == Kind::Group ? static_cast<Group*>(this) : nullptr;
+}
+
+ListenerId DisplayObject::addTouchListener(TouchListener fn) {
+    if (removed_ || !fn) return 0;
+    auto l = std::make_shared<Listener>();
+    l->id = nextListener_++;
+    l->tap = false;
+    l->touch = std::move(fn);
+    listeners_.push_back(std::move(l));
+    return listeners_.back()->id;
+}
+
+ListenerId DisplayObject::addTapListener(TapListener fn) {
+    if (removed_ || !fn) return 0;
+    auto l = std::make_shared<Listener>();
+    l->id = nextListener_++;
+    l->tap = true;
+    l->tapFn = std::move(fn);
+    listeners_.push_back(std::move(l));
+    return listeners_.back()->id;
+}
+
+void DisplayObject::removeListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const std::shared_ptr<Listener>& l) {
+        if (l->id != id) return false;
+        l->alive = false;
+        return true;
+    });
+}
+
+void DisplayObject::removeTouchListeners() {
+    std::erase_if(listeners_, [](const std::shared_ptr<Listener>& l) {
+        if (l->tap) return false;
+        l->alive = false;
+        return true;
+    });
+}
+
+void DisplayObject::removeTapListeners() {
+    std::erase_if(listeners_, [](const std::shared_ptr<Listener>& l) {
+        if (!l->tap) return false;
+        l->alive = false;
+        return true;
+    });
+}
+
+bool DisplayObject::hasTouchListener() const {
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [](const auto& l) { return !l->tap; });
+}
+
+bool DisplayObject::hasTapListener() const {
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [](const auto& l) { return l->tap; });
+}
+
+bool DisplayObject::dispatchTouch(TouchEvent& e) {
+    if (removed_) return false;
+    Obj keep = shared_from_this();
+    const auto snapshot = listeners_;  // listeners may change while we call them
+    for (const auto& l : snapshot) {
+        if (!l->alive || l->tap) continue;
+        e.target = keep;
+        if (l->touch(e)) return true;
+        if (removed_) return false;
+    }
+    return false;
+}
+
+bool DisplayObject::dispatchTap(TapEvent& e) {
+    if (removed_) return false;
+    Obj keep = shared_from_this();
+    const auto snapshot = listeners_;
+    for (const auto& l : snapshot) {
+        if (!l->alive || !l->tap) continue;
+        e.target = keep;
+        if (l->tapFn(e)) return true;
+        if (removed_) return false;
+    }
+    return false;
+}
+
+// --- Group ---
+
+void Group::insert(const Obj& child) { insertAt(children_.size(), child); }
+
+void Group::insertAt(std::size_t index, const Obj& child) {
+    if (!child || !child->exists() || removed_ || child.get() == this) return;
+    for (const Group* p = this; p != nullptr; p = p->parent_) {
+        if (p == child.get()) return;  // would make a cycle
+    }
+    Obj keep = child;
+    if (child->parent_ != nullptr) child->parent_->detach(child.get());
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    keep->parent_ = this;
+}
+
+void Group::detach(DisplayObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const Obj& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    child->parent_ = nullptr;
+    children_.erase(it);
+}
+
+Obj Group::findChild(const std::string& n, bool deep) const {
+    for (const Obj& c : children_) {
+        if (c->name == n) return c;
+    }
+    if (!deep) return nullptr;
+    for (const Obj& c : children_) {
+        if (c->kind() == Kind::Group) {
+            if (Obj f = static_cast<const Group*>(c.get())->findChild(n, true)) return f;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::size_t> Group::indexOf(const DisplayObject* c) const {
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == c) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<Bounds> Group::contentBox() const {
+    std::optional<Bounds> out;
+    for (const Obj& c : children_) {
+        const Bounds b = c->localTransform().mapBox(c->localBox());
+        out = out ? out->unite(b) : b;
+    }
+    return out;
+}
+
+Vec2 Group::anchorOffset() const {
+    if (!anchorContent) return {0, 0};
+    const auto box = contentBox();
+    if (!box) return {0, 0};
+    const Vec2 p = RefPointOf(*box, referencePoint());
+    return {-p.x, -p.y};
+}
+
+double Group::width() const {
+    const auto b = contentBox();
+    return b ? b->width() : 0;
+}
+
+double Group::height() const {
+    const auto b = contentBox();
+    return b ? b->height() : 0;
+}
+
+Bounds Group::localBox() const {
+    const auto b = contentBox();
+    if (!b) return {0, 0, 0, 0};
+    const Vec2 off = anchorOffset();
+    return {b->xMin + off.x, b->yMin + off.y, b->xMax + off.x, b->yMax + off.y};
+}
+
+void Group::markRemoved() {
+    auto kids = std::move(children_);
+    children_.clear();
+    DisplayObject::markRemoved();
+    for (const Obj& c : kids) c->markRemoved();
+}
+
+// --- Text ---
+
+Text::Text(std::string text, std::string font, double size, double wrapWidth,
+           TextMeasurer* measurer)
+    : DisplayObject(Kind::Text),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      size_(size),
+      wrap_(wrapWidth),
+      measurer_(measurer) {
+    remeasure();
+}
+
+void Text::setText(std::string t) {
+    text_ = std::move(t);
+    remeasure();
+}
+
+void Text::remeasure() {
+    if (measurer_ != nullptr) {
+        const Vec2 s = measurer_->measure(text_, font_, size_, wrap_);
+        width_ = s.x;
+        height_ = s.y;
+    } else {
+        width_ = static_cast<double>(text_.size()) * size_ * 0.55;
+        height_ = size_ * 1.2;
+    }
+}
+
+// --- FrameAnimation ---
+
+FrameAnimation::FrameAnimation(std::vector<Frame> frames, double w, double h, BaseDir dir)
+    : DisplayObject(Kind::Animation), baseDir(dir), frames_(std::move(frames)) {
+    if (frames_.empty()) frames_.push_back({});
+    width_ = w;
+    height_ = h;
+    last_ = static_cast<int>(frames_.size());
+}
+
+void FrameAnimation::setFrame(int n) {
+    current_ = std::clamp(n, 1, static_cast<int>(frames_.size()));
+    progress_ = 0;
+    if (!frames_.empty()) file = frames_[static_cast<std::size_t>(current_ - 1)].file;
+}
+
+void FrameAnimation::play(int first, int last, int times) {
+    const int n = static_cast<int>(frames_.size());
+    first_ = std::clamp(first, 1, n);
+    last_ = std::clamp(last, first_, n);
+    timesLeft_ = times;
+    playing_ = times != 0;
+    setFrame(first_);
+}
+
+void FrameAnimation::tick() {
+    if (!playing_ || !exists()) return;
+    progress_ += speed;
+    while (progress_ >= 1 && playing_) {
+        progress_ -= 1;
+        if (current_ < last_) {
+            ++current_;
+        } else if (timesLeft_ < 0 || --timesLeft_ > 0) {
+            current_ = first_;
+        } else {
+            playing_ = false;
+            if (onEnd) {
+                auto fn = onEnd;
+                fn();
+            }
+        }
+    }
+    file = frames_[static_cast<std::size_t>(current_ - 1)].file;
+}
+
+}  // namespace engine

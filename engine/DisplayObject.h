@@ -1,0 +1,279 @@
+// The display list: groups, images, rectangles, texts and frame animations, with their
+// transforms, bounds and touch listeners.
+//
+// Ownership: a group owns its children through shared pointers; scene code may keep further
+// shared references (Obj) to objects it later removes. A removed object leaves the display
+// for good: it is not drawn, takes no touches, has no bounds, tweens on it end quietly and
+// display operations on it are no-ops, but the fields a scene keeps on it stay readable for as
+// long as the scene holds it. Removing an object drops its listeners, so closures that capture
+// references cannot keep a removed tree alive.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class DisplayObject;
+class Group;
+using Obj = std::shared_ptr<DisplayObject>;
+using GroupRef = std::shared_ptr<Group>;
+struct TouchEvent;
+struct TapEvent;
+
+// Where x and y sit on the object: its centre, or the centre of one of its edges.
+enum class RefPoint { Center, Left, Right, Top, Bottom };
+
+// Which folder a picture path is relative to.
+enum class BaseDir { Resource, Documents };
+
+struct Color {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // 0-255, alpha included
+};
+
+// A listener answers true when it handled the event; the event then goes no further.
+using TouchListener = std::function<bool(TouchEvent&)>;
+using TapListener = std::function<bool(TapEvent&)>;
+using ListenerId = std::uint32_t;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    enum class Kind { Group, Image, Rect, Text, Animation, Custom };
+
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
+    virtual ~DisplayObject() = default;
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    Kind kind() const { return kind_; }
+
+    // Transform and appearance. x and y place the reference point in the parent's space.
+    double x = 0, y = 0;
+    double xScale = 1, yScale = 1;  // negative mirrors
+    double rotation = 0;            // degrees, clockwise on screen
+    double alpha = 1;               // 0..1
+    bool isVisible = true;
+    bool isHitTestable = false;  // takes touches even at alpha 0
+
+    std::string name;
+    std::string file;
+    int value = 0;
+
+    // Unscaled size. A group's size is that of its content.
+    virtual double width() const { return width_; }
+    virtual double height() const { return height_; }
+    virtual void setSize(double w, double h);
+
+    // Set it before the position: x and y then place the chosen point.
+    void setReferencePoint(RefPoint p) { refPoint_ = p; }
+    RefPoint referencePoint() const { return refPoint_; }
+
+    // False once removed (itself or through an ancestor).
+    bool exists() const { return !removed_; }
+    Group* parent() const { return parent_; }
+    // The object and its subtree leave the display for good.
+    void removeSelf();
+    void toFront();
+    void toBack();
+
+    // Axis-aligned box in content coordinates through every ancestor; none once removed.
+    std::optional<Bounds> contentBounds() const;
+    // Box of the untransformed object in its own space (relative to its reference point).
+    virtual Bounds localBox() const;
+    Affine localTransform() const;
+    Affine worldTransform() const;
+    // Content point to the object's own space (through every ancestor).
+    std::optional<Vec2> contentToLocal(Vec2 p) const;
+    // Visible and drawn: the object and every ancestor visible, and reaching a root.
+    bool isShownInTree() const;
+
+    // Listeners; the returned id removes one. Safe to call during dispatch.
+    ListenerId addTouchListener(TouchListener fn);
+    ListenerId addTapListener(TapListener fn);
+    void removeListener(ListenerId id);
+    void removeTouchListeners();
+    void removeTapListeners();
+    bool hasTouchListener() const;
+    bool hasTapListener() const;
+    // Calls the touch (or tap) listeners in order until one handles the event.
+    bool dispatchTouch(TouchEvent& e);
+    bool dispatchTap(TapEvent& e);
+
+    // Per-object fields that game code keeps on an object (a tool's target, its tray place).
+    // One type per object; created on first use.
+    template <class T>
+    T& fields() {
+        if (!extra_.has_value()) extra_ = T{};
+        return *std::any_cast<T>(&extra_);
+    }
+    template <class T>
+    T* findFields() {
+        return std::any_cast<T>(&extra_);
+    }
+    template <class T>
+    const T* findFields() const {
+        return std::any_cast<T>(&extra_);
+    }
+
+    // Self-typed access for the derived kinds; null when the kind differs.
+    Group* asGroup();
+
+protected:
+    friend class Group;
+    virtual void markRemoved();
+
+    double width_ = 0, height_ = 0;
+
+private:
+    struct Listener {
+        ListenerId id;
+        bool tap;
+        bool alive = true;
+        TouchListener touch;
+        TapListener tapFn;
+    };
+    Kind kind_;
+    RefPoint refPoint_ = RefPoint::Center;
+    bool removed_ = false;
+    Group* parent_ = nullptr;
+    std::vector<std::shared_ptr<Listener>> listeners_;
+    ListenerId nextListener_ = 1;
+    std::any extra_;
+};
+
+class Group : public DisplayObject {
+public:
+    Group() : DisplayObject(Kind::Group) {}
+
+    // Appends on top; inserting a child again moves it to the top. Moving a child from
+    // another group keeps its local x and y. A removed child is ignored.
+    void insert(const Obj& child);
+    void insertAt(std::size_t index, const Obj& child);
+    std::size_t numChildren() const { return children_.size(); }
+    const Obj& child(std::size_t i) const { return children_.at(i); }
+    const std::vector<Obj>& children() const { return children_; }
+    // First direct child with that name; then, with deep, the first in the subtree.
+    Obj findChild(const std::string& name, bool deep = false) const;
+    std::optional<std::size_t> indexOf(const DisplayObject* child) const;
+
+    // When set, the group's content is shifted so that the point of its content box chosen by
+    // the reference point (the centre by default) lies at the group's x, y.
+    bool anchorContent = false;
+
+    double width() const override;
+    double height() const override;
+    void setSize(double, double) override {}
+    Bounds localBox() const override;
+    // Union of the children's boxes in the group's own space, before any anchoring.
+    std::optional<Bounds> contentBox() const;
+    // Offset applied to children by anchorContent.
+    Vec2 anchorOffset() const;
+
+private:
+    friend class DisplayObject;
+    void detach(DisplayObject* child);
+    void markRemoved() override;
+    std::vector<Obj> children_;
+};
+
+class Image : public DisplayObject {
+public:
+    Image(std::string path, double w, double h, BaseDir dir = BaseDir::Resource)
+        : DisplayObject(Kind::Image), baseDir(dir) {
+        file = std::move(path);
+        width_ = w;
+        height_ = h;
+    }
+    BaseDir baseDir;
+    // Sub-rectangle of the picture in its own pixels (a sprite sheet cell); whole picture when
+    // absent.
+    std::optional<Bounds> sourceRect;
+};
+
+class RectShape : public DisplayObject {
+public:
+    RectShape(double w, double h, double cornerRadius = 0) : DisplayObject(Kind::Rect) {
+        width_ = w;
+        height_ = h;
+        radius = cornerRadius;
+    }
+    Color fill{255, 255, 255, 255};
+    double radius = 0;
+};
+
+// Measures text for layout; the backend knows the fonts.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // Size of the text at the font and size; wrapped to wrapWidth when it is above zero.
+    virtual Vec2 measure(const std::string& text, const std::string& font, double size,
+                         double wrapWidth) = 0;
+};
+
+class Text : public DisplayObject {
+public:
+    Text(std::string text, std::string font, double size, double wrapWidth,
+         TextMeasurer* measurer);
+    const std::string& text() const { return text_; }
+    void setText(std::string t);
+    const std::string& font() const { return font_; }
+    double fontSize() const { return size_; }
+    double wrapWidth() const { return wrap_; }
+    Color color{0, 0, 0, 255};
+
+private:
+    void remeasure();
+    std::string text_, font_;
+    double size_, wrap_;
+    TextMeasurer* measurer_;
+};
+
+// A picture shown frame by frame. The engine advances every live animation once per display
+// frame by `speed` pictures (fractional speeds hold a picture for several frames).
+class FrameAnimation : public DisplayObject {
+public:
+    struct Frame {
+        std::string file;
+        std::optional<Bounds> sourceRect;
+    };
+    FrameAnimation(std::vector<Frame> frames, double w, double h,
+                   BaseDir dir = BaseDir::Resource);
+
+    const std::vector<Frame>& frames() const { return frames_; }
+    BaseDir baseDir;
+    double speed = 1;  // pictures per display frame
+
+    // Frames are numbered from 1. Plays first..last, `times` times (-1: for ever).
+    void play(int first, int last, int times = 1);
+    void playAll(int times = -1) { play(1, static_cast<int>(frames_.size()), times); }
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    void setFrame(int n);
+    int currentFrame() const { return current_; }
+    const Frame& current() const { return frames_.at(static_cast<std::size_t>(current_ - 1)); }
+    // Called by the engine once per display frame.
+    void tick();
+    // Fires when a play with a finite count ends.
+    std::function<void()> onEnd;
+
+private:
+    std::vector<Frame> frames_;
+    int current_ = 1;
+    int first_ = 1, last_ = 1, timesLeft_ = 0;
+    double progress_ = 0;
+    bool playing_ = false;
+};
+
+template <class T, class... A>
+std::shared_ptr<T> make(A&&... args) {
+    return std::make_shared<T>(std::forward<A>(args)...);
+}
+
+}  // namespace engine

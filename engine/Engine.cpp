@@ -1,0 +1,148 @@
+// The frame loop and the engine's wiring of its services.
+#include "engine/Engine.h"
+
+#include <cmath>
+
+#include "engine/Alerts.h"
+
+namespace engine {
+
+Engine::Engine(const Platform& platform, EngineConfig config)
+    : config_(config),
+      mixer_(platform.mixer),
+      device_(platform.device),
+      text_(platform.text),
+      stage_(std::make_shared<Group>()),
+      scenes_(std::make_shared<Group>()),
+      tops_(std::make_shared<Group>()),
+      system_(std::make_shared<Group>()),
+      tweens_(clock_),
+      timers_(clock_),
+      audio_(*platform.mixer),
+      files_(platform.resourceDir, platform.documentsDir) {
+    stage_->name = "stage";
+    scenes_->name = "scenes";
+    tops_->name = "topLayers";
+    system_->name = "system";
+    stage_->insert(scenes_);
+    stage_->insert(tops_);
+    stage_->insert(system_);
+    sceneManager_ = std::make_unique<SceneManager>(*this);
+    alerts_ = std::make_unique<Alerts>(*this);
+    touch_.setRoots({scenes_.get(), tops_.get(), system_.get()});
+    touch_.setStage(stage_.get());
+    touch_.setModalRoot(system_.get());
+    touch_.setModalActive([this] { return alerts_->isActive(); });
+    touch_.setBlocked([this] { return sceneManager_->inTransition(); });
+}
+
+Engine::~Engine() {
+    // Scenes' destroy handlers may still reach services, so they go first.
+    sceneManager_->removeAll();
+    sceneManager_->collectGarbage();
+}
+
+void Engine::send(const AppEvent& e) {
+    if (e.name != kEnterFrame && log_.enabled(LogLevel::Trace)) log_.trace("event " + e.describe());
+    events_.dispatch(e);
+}
+
+void Engine::stepTo(double t) {
+    for (;;) {
+        const double due = std::min({timers_.nextDue(), tweens_.nextDue(), sceneManager_->nextDue()});
+        if (due > t) break;
+        clock_.set(std::max(clock_.now(), due));
+        timers_.fireDue();
+        tweens_.completeDue();
+        sceneManager_->update(clock_.now());
+    }
+    clock_.set(std::max(clock_.now(), t));
+    tweens_.applyAll();
+}
+
+void Engine::runFrameWork() {
+    ++frames_;
+    touch_.process(clock_.now());
+    tickAnimations(*stage_);
+    send(AppEvent{kEnterFrame, {}});
+    sceneManager_->update(clock_.now());
+    tweens_.applyAll();
+    sceneManager_->collectGarbage();
+}
+
+void Engine::advance(double ms) {
+    const double target = clock_.now() + std::max(0.0, ms);
+    for (;;) {
+        const double next = static_cast<double>(frames_ + 1) * frameMs();
+        if (next > target + 1e-9) break;
+        stepTo(next);
+        runFrameWork();
+    }
+    stepTo(target);
+    sceneManager_->collectGarbage();
+}
+
+void Engine::advanceFrame() {
+    const double next = static_cast<double>(frames_ + 1) * frameMs();
+    stepTo(next);
+    runFrameWork();
+}
+
+void Engine::processInput() {
+    touch_.process(clock_.now());
+    sceneManager_->collectGarbage();
+}
+
+void Engine::suspend() {
+    touch_.cancelAll(clock_.now());
+    send(AppEvent{kSystemEvent, {{"type", std::string(kSuspend)}}});
+}
+
+void Engine::resume() { send(AppEvent{kSystemEvent, {{"type", std::string(kResume)}}}); }
+
+void Engine::tickAnimations(DisplayObject& o) {
+    if (o.kind() == DisplayObject::Kind::Animation) {
+        static_cast<FrameAnimation&>(o).tick();
+    } else if (Group* g = o.asGroup()) {
+        // Ticks may end an animation whose callback edits the tree: walk a copy.
+        const auto kids = g->children();
+        for (const Obj& c : kids) tickAnimations(*c);
+    }
+}
+
+void Engine::BuildDrawList(const DisplayObject& o, const Affine& parent, double alpha,
+                           std::vector<DrawItem>& out) {
+    if (!o.isVisible || o.alpha <= 0) return;
+    const Affine m = parent * o.localTransform();
+    const double a = alpha * o.alpha;
+    if (o.kind() == DisplayObject::Kind::Group) {
+        const auto& g = static_cast<const Group&>(o);
+        const Vec2 off = g.anchorOffset();
+        const Affine inner = off.x == 0 && off.y == 0 ? m : m * Affine::translate(off.x, off.y);
+        for (const Obj& c : g.children()) BuildDrawList(*c, inner, a, out);
+        return;
+    }
+    out.push_back({&o, m, a});
+}
+
+void Engine::buildDrawList(std::vector<DrawItem>& out) const {
+    out.clear();
+    BuildDrawList(*stage_, Affine{}, 1, out);
+}
+
+std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, double h, BaseDir dir) {
+    return std::make_shared<Image>(path, w, h, dir);
+}
+
+std::shared_ptr<RectShape> Engine::newRect(double w, double h, double radius) {
+    return std::make_shared<RectShape>(w, h, radius);
+}
+
+std::shared_ptr<Text> Engine::newText(const std::string& text, const std::string& font,
+                                      double size, double wrapWidth) {
+    return std::make_shared<Text>(text, font, size, wrapWidth, text_);
+}
+
+std::shared_ptr<Group> Engine::newGroup() { return std::make_shared<Group>(); }
+
+}  // namespace engine

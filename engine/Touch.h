@@ -1,0 +1,90 @@
+// One-finger touch routing: hit-testing, focus, tap synthesis and "moved" coalescing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/DisplayObject.h"
+
+namespace engine {
+
+enum class Phase { Began, Moved, Ended, Cancelled };
+const char* PhaseName(Phase p);
+
+struct TouchEvent {
+    Phase phase = Phase::Began;
+    double x = 0, y = 0;            // content coordinates
+    double xStart = 0, yStart = 0;  // where the touch began
+    Obj target;                     // the object whose listener is being called
+    int id = 0;                     // touch id
+    double timeMs = 0;
+};
+
+struct TapEvent {
+    double x = 0, y = 0;
+    int numTaps = 1;
+    Obj target;
+    double timeMs = 0;
+};
+
+class TouchRouter {
+public:
+    // Press and release this close in place (content units) and time make a tap.
+    static constexpr double kTapDistance = 12;
+    static constexpr double kTapTimeMs = 500;
+
+    // Roots are hit-tested top-most first: the last root is on top.
+    void setRoots(std::vector<Group*> roots) { roots_ = std::move(roots); }
+    // While it answers true, input is swallowed by a modal layer (roots_ modal only).
+    void setModalRoot(Group* modal) { modal_ = modal; }
+    void setModalActive(std::function<bool()> f) { modalActive_ = std::move(f); }
+    // While it answers true (a scene transition runs), input is dropped.
+    void setBlocked(std::function<bool()> f) { blocked_ = std::move(f); }
+    // Last resort for unhandled events (the stage's own listeners).
+    void setStage(DisplayObject* stage) { stage_ = stage; }
+
+    // Queue raw input; consecutive "moved" of one touch collapse into the last.
+    void post(Phase phase, double x, double y, int id = 0);
+    // Dispatch the queue at the frame's input point.
+    void process(double nowMs);
+    bool hasPending() const { return !queue_.empty(); }
+
+    // Focus: later phases of the touch go to this object wherever the finger is. Null
+    // releases it, so later phases are hit-tested again.
+    void setFocus(const Obj& obj, int touchId = 0);
+    Obj focus(int touchId = 0) const;
+    // Ends every touch in progress as "cancelled" (the app went to the background).
+    void cancelAll(double nowMs);
+    bool touchDown(int id = 0) const { return active_.count(id) != 0; }
+
+    // Objects under the point with a touch (or tap) listener, top-most first, each hit
+    // object before its ancestor groups.
+    std::vector<Obj> hitList(double x, double y, bool tap) const;
+
+private:
+    struct Raw {
+        Phase phase;
+        double x, y;
+        int id;
+    };
+    struct Active {
+        double xStart, yStart, tStart;
+        double maxDist = 0;
+    };
+    void dispatch(const Raw& r, double nowMs);
+
+    std::vector<Group*> roots_;
+    Group* modal_ = nullptr;
+    std::function<bool()> modalActive_;
+    std::function<bool()> blocked_;
+    DisplayObject* stage_ = nullptr;
+    std::deque<Raw> queue_;
+    std::map<int, std::weak_ptr<DisplayObject>> focus_;
+    std::map<int, Active> active_;
+};
+
+}  // namespace engine

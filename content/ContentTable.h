@@ -93,7 +93,8 @@ const T* ItemAt(const std::vector<T>& list, int number) {
 }
 
 // Every record list of a table with its field name, in declaration order; for checks and
-// the asset manifest. Single records are given as one-entry lists.
+// the asset manifest. Single records are given as one-entry lists. A record field added to
+// ContentTable must be added here too, or the checks and the manifest will not see it.
 struct NamedRecords {
     std::string_view name;
     std::vector<const LayoutRecord*> records;

@@ -5,15 +5,30 @@ namespace medplay {
 
 namespace {
 
-const std::string kDirAudio = "Audio/";
+// Plain character constants: a catalogue may be built during static initialisation.
+constexpr const char* kDirAudio = "Audio/";
 
 // Effect file names in index order, CLICK_SOUND first.
 const char* const kEffectFiles[] = {
-    "click.wav",          "undo.wav",           "heart_monitor.mp3", "pop.mp3",
-    "chime.mp3",          "gauzewrap.mp3",      "drag.mp3",          "Heartbeat 2.mp3",
-    "Ointment.mp3",       "place_item.mp3",     "Stethescope pick up.mp3",
-    "painfree_male.mp3",  "painfree_female.mp3", "air_pump.mp3",     "ribs_open.mp3",
-    "tool_saw.mp3",       "scissors_snip.mp3",  "heart_normal.mp3",  "drink.mp3",
+    "click.wav",
+    "undo.wav",
+    "heart_monitor.mp3",
+    "pop.mp3",
+    "chime.mp3",
+    "gauzewrap.mp3",
+    "drag.mp3",
+    "Heartbeat 2.mp3",
+    "Ointment.mp3",
+    "place_item.mp3",
+    "Stethescope pick up.mp3",
+    "painfree_male.mp3",
+    "painfree_female.mp3",
+    "air_pump.mp3",
+    "ribs_open.mp3",
+    "tool_saw.mp3",
+    "scissors_snip.mp3",
+    "heart_normal.mp3",
+    "drink.mp3",
     "eat.mp3",
 };
 static_assert(std::size(kEffectFiles) == EAT_SOUND);
@@ -26,9 +41,12 @@ AudioCatalogue BuildCatalogue(int effectCount) {
         .MENU_CHANNEL = 1,
         .LULLABY_CHANNEL = 2,
         .LULLABY_LOOP = 3,
-        .MUSIC = {{.FILE = kDirAudio + "PlinthoryMusic.wav", .FADEIN = 400, .LOOP = -1}},
+        .MUSIC = {{.FILE = std::string(kDirAudio) + "PlinthoryMusic.wav",
+                   .FADEIN = 400,
+                   .LOOP = -1}},
     };
-    for (int i = 0; i < effectCount; ++i) c.SOUND_FILENAME.push_back(kDirAudio + kEffectFiles[i]);
+    for (int i = 0; i < effectCount; ++i)
+        c.SOUND_FILENAME.push_back(std::string(kDirAudio) + kEffectFiles[i]);
     return c;
 }
 

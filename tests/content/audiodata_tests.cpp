@@ -1,0 +1,79 @@
+// Checks the two sound catalogues: indices, exact file names and the channel plan.
+#include <gtest/gtest.h>
+
+#include "shell/audiodata.h"
+
+namespace medplay {
+namespace {
+
+TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrder) {
+    const AudioCatalogue& a = audiodata();
+    EXPECT_EQ(a.EffectCount(), 20);
+    EXPECT_EQ(EAT_SOUND, 20);
+    const std::pair<int, const char*> files[] = {
+        {CLICK_SOUND, "Audio/click.wav"},
+        {UNDO_SOUND, "Audio/undo.wav"},
+        {EKG_SOUND, "Audio/heart_monitor.mp3"},
+        {POP_SOUND, "Audio/pop.mp3"},
+        {CHIME_SOUND, "Audio/chime.mp3"},
+        {BANDAGE_SOUND, "Audio/gauzewrap.mp3"},
+        {DRAG_SOUND, "Audio/drag.mp3"},
+        {HEARTBEAT_SOUND, "Audio/Heartbeat 2.mp3"},
+        {GEL_SOUND, "Audio/Ointment.mp3"},
+        {PLACE_SOUND, "Audio/place_item.mp3"},
+        {STETH_SOUND, "Audio/Stethescope pick up.mp3"},
+        {MAN_PAINFREE, "Audio/painfree_male.mp3"},
+        {WOMAN_PAINFREE, "Audio/painfree_female.mp3"},
+        {AIR_PUMP, "Audio/air_pump.mp3"},
+        {RIBS, "Audio/ribs_open.mp3"},
+        {SAW, "Audio/tool_saw.mp3"},
+        {SNIP, "Audio/scissors_snip.mp3"},
+        {HEART_LOOP_SOUND, "Audio/heart_normal.mp3"},
+        {DRINK_SOUND, "Audio/drink.mp3"},
+        {EAT_SOUND, "Audio/eat.mp3"},
+    };
+    for (const auto& [index, file] : files) {
+        const std::string* path = a.EffectFile(index);
+        ASSERT_NE(path, nullptr) << index;
+        EXPECT_EQ(*path, file) << index;
+    }
+    EXPECT_EQ(a.EffectFile(0), nullptr);
+    EXPECT_EQ(a.EffectFile(21), nullptr);
+}
+
+TEST(AudioCatalogue, VaccineLacksOnlyTheFeedingSounds) {
+    const AudioCatalogue& a = audiodata();
+    const AudioCatalogue& v = audiodataVaccine();
+    EXPECT_EQ(v.EffectCount(), 18);
+    EXPECT_EQ(v.EffectFile(DRINK_SOUND), nullptr);
+    EXPECT_EQ(v.EffectFile(EAT_SOUND), nullptr);
+    for (int index = CLICK_SOUND; index <= HEART_LOOP_SOUND; ++index) {
+        ASSERT_NE(v.EffectFile(index), nullptr) << index;
+        EXPECT_EQ(*v.EffectFile(index), *a.EffectFile(index)) << index;
+    }
+}
+
+TEST(AudioCatalogue, ChannelsAndMusicAreShared) {
+    for (const AudioCatalogue* c : {&audiodata(), &audiodataVaccine()}) {
+        EXPECT_EQ(c->DIR_AUDIO, "Audio/");
+        EXPECT_EQ(c->MAX_CHANNEL, 30);
+        EXPECT_EQ(c->MUSIC_CHANNEL, 1);
+        EXPECT_EQ(c->MENU_CHANNEL, 1);
+        EXPECT_EQ(c->LULLABY_CHANNEL, 2);
+        EXPECT_EQ(c->LULLABY_LOOP, 3);
+        ASSERT_EQ(c->MUSIC.size(), 1u);
+        const MusicEntry* menu = c->MusicFor(1);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->FILE, "Audio/PlinthoryMusic.wav");
+        EXPECT_EQ(menu->FADEIN, 400);
+        EXPECT_EQ(menu->LOOP, -1);
+        // The lullaby channels have no music of their own yet.
+        EXPECT_EQ(c->MusicFor(c->LULLABY_CHANNEL), nullptr);
+        EXPECT_EQ(c->MusicFor(0), nullptr);
+        EXPECT_TRUE(c->PUPPY_SOUNDS.empty());
+        EXPECT_TRUE(c->MOM_SOUNDS.empty());
+    }
+}
+
+}  // namespace
+}  // namespace medplay

@@ -1,0 +1,18 @@
+// Registration of every scene of the menus area.
+#include "menus/menus.h"
+
+#include "menus/MenuCommon.h"
+
+namespace medplay {
+
+void RegisterMenuScenes(Shell& shell) {
+    menus::RegisterMainmenu(shell);
+    menus::RegisterModeSelect(shell);
+    menus::RegisterSelectProcedure(shell);
+    menus::RegisterSelectPatient(shell);
+    menus::RegisterGalleryScreen(shell);
+    menus::RegisterRestart(shell);
+    menus::RegisterSceneTest(shell);
+}
+
+}  // namespace medplay

@@ -1,0 +1,66 @@
+// The layout check "scene_test": the cut picture with the ten stitch points of the sewing step.
+#include <array>
+#include <memory>
+
+#include "content/data.h"
+#include "engine/Engine.h"
+#include "menus/MenuCommon.h"
+
+namespace medplay::menus {
+
+namespace {
+
+struct Offset {
+    double dx, dy;
+};
+// From the cut picture's centre, in sewing order.
+constexpr std::array<Offset, 10> kStitchPoints{{
+    {35, -100},
+    {0, -100},
+    {35, -50},
+    {-10, -50},
+    {25, 0},
+    {-15, 0},
+    {15, 50},
+    {-20, 50},
+    {5, 90},
+    {-30, 90},
+}};
+
+class SceneTest : public engine::Scene {
+  public:
+    SceneTest(const engine::SceneContext& ctx, Shell& shell) : Scene(ctx), shell_(shell) {}
+
+    void create() override {
+        shell_.UpdateMainmenu = [] {};
+        shell_.OnSelectPatientTouch = MakePatientHandler(
+            shell_, {.table = &data, .backScene = "selectProcedure", .interstitial = false});
+
+        const double cx = engine().contentWidth() / 2, cy = engine().contentHeight() / 2;
+        auto cut = engine().newImage("Images/problems/Trallis_Cut_Slice.png", 125, 285);
+        cut->x = cx;
+        cut->y = cy;
+        view().insert(cut);
+        for (const Offset& p : kStitchPoints) {
+            auto dot = engine().newRect(5, 5);
+            dot->x = cx + p.dx;
+            dot->y = cy + p.dy;
+            view().insert(dot);
+        }
+    }
+
+    void enter() override { RemovePreviousScene(*this); }
+
+  private:
+    Shell& shell_;
+};
+
+}  // namespace
+
+void RegisterSceneTest(Shell& shell) {
+    shell.engine().scenes().registerScene("scene_test", [&shell](const engine::SceneContext& ctx) {
+        return std::make_unique<SceneTest>(ctx, shell);
+    });
+}
+
+}  // namespace medplay::menus

@@ -1,0 +1,71 @@
+// The pass-through "restart" and the layout check "scene_test".
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/menus/MenuWorld.h"
+
+namespace medplay {
+namespace {
+
+using testing::MenuWorld;
+using testing::On;
+
+TEST(Restart, BringsASceneInMidPlayBackInItsFirstState) {
+    MenuWorld w;
+    std::ofstream(w.rig.documentsDir() / "3.png") << "png";
+    w.Open("galleryScreen");
+    w.Tap(On("3.png"));
+    w.rig.advance(300);
+    engine::Scene* before = w.rig.currentScene();
+    ASSERT_EQ(w.Find(On("3.png"))->xScale, 1);
+
+    w.rig.gotoScene("restart");
+    EXPECT_EQ(w.rig.current(), "galleryScreen");
+    w.rig.advance(199);
+    EXPECT_TRUE(w.rig.inTransition());
+    w.rig.advance(1);
+    EXPECT_FALSE(w.rig.inTransition());
+
+    EXPECT_NE(w.rig.currentScene(), before);
+    EXPECT_EQ(w.Find(On("3.png"))->xScale, 0.2);
+    EXPECT_EQ(w.rig.engine().scenes().find("restart"), nullptr);
+    const auto& h = w.rig.history();
+    ASSERT_GE(h.size(), 3u);
+    EXPECT_EQ(std::vector(h.end() - 3, h.end()),
+              (std::vector<std::string>{"galleryScreen", "restart", "galleryScreen"}));
+    EXPECT_EQ(w.rig.leakedSceneWork(), 0u);
+}
+
+TEST(Restart, WithNothingBeforeItGoesToTheMainMenu) {
+    MenuWorld w;
+    w.Open("restart");
+    EXPECT_EQ(w.rig.current(), "mainmenu");
+}
+
+TEST(SceneTest, StitchPointsSurroundTheCutPicture) {
+    MenuWorld w;
+    w.Open("scene_test");
+    const auto& view = w.rig.currentScene()->view();
+    ASSERT_EQ(view.numChildren(), 11u);
+    const auto cut = view.child(0)->contentBounds();
+    EXPECT_EQ(cut->centre().x, 384);
+    EXPECT_EQ(cut->centre().y, 568);
+    EXPECT_EQ(cut->width(), 125);
+    EXPECT_EQ(cut->height(), 285);
+    const double offsets[10][2] = {{35, -100}, {0, -100}, {35, -50}, {-10, -50}, {25, 0},
+                                   {-15, 0},   {15, 50},  {-20, 50}, {5, 90},    {-30, 90}};
+    for (int i = 0; i < 10; ++i) {
+        const auto dot = view.child(static_cast<std::size_t>(i + 1));
+        ASSERT_EQ(dot->kind(), engine::DisplayObject::Kind::Rect);
+        const auto b = dot->contentBounds();
+        EXPECT_EQ(b->centre().x, 384 + offsets[i][0]) << "point " << i + 1;
+        EXPECT_EQ(b->centre().y, 568 + offsets[i][1]) << "point " << i + 1;
+        EXPECT_EQ(b->width(), 5);
+    }
+    // It takes over the patient handler, without the advertisement.
+    EXPECT_TRUE(w.shell.OnSelectPatientTouch);
+}
+
+}  // namespace
+}  // namespace medplay

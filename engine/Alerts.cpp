@@ -29,6 +29,7 @@ void Alerts::answer(int button) {
 
 void Alerts::build() {
     const AlertInfo& info = queue_.front().info;
+    pressed_ = 0;
     const double W = engine_.contentWidth(), H = engine_.contentHeight();
     overlay_ = engine_.newGroup();
     overlay_->name = "alert";
@@ -71,7 +72,11 @@ void Alerts::build() {
         b->fill = {70, 140, 230, 255};
         const int index = i + 1;
         b->addTouchListener([this, index](TouchEvent& e) {
-            if (e.phase == Phase::Ended) answer(index);
+            // Only a press that began on the button answers: a finger that was already down
+            // when the alert came up must not dismiss it unseen.
+            if (e.phase == Phase::Began) pressed_ = index;
+            if (e.phase == Phase::Cancelled) pressed_ = 0;
+            if (e.phase == Phase::Ended && pressed_ == index) answer(index);
             return true;
         });
         overlay_->insert(b);

@@ -22,8 +22,8 @@ class Alerts {
 public:
     explicit Alerts(Engine& engine) : engine_(engine) {}
 
-    // The answer callback receives the pressed button's index, from 1. A second alert while
-    // one shows waits behind it.
+    // The answer callback receives the pressed button's index, from 1; a button answers when
+    // a press that began on it ends. A second alert while one shows waits behind it.
     void show(AlertInfo info, std::function<void(int)> onAnswer = {});
     bool isActive() const { return !queue_.empty(); }
     const AlertInfo* current() const { return queue_.empty() ? nullptr : &queue_.front().info; }
@@ -42,6 +42,7 @@ private:
     std::vector<Pending> queue_;
     std::vector<AlertInfo> shown_;
     GroupRef overlay_;
+    int pressed_ = 0;  // the button a press began on
 };
 
 }  // namespace engine

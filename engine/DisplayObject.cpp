@@ -36,8 +36,14 @@ Bounds DisplayObject::localBox() const {
 }
 
 Affine DisplayObject::localTransform() const {
-    return Affine::translate(x, y) * Affine::rotateDegrees(rotation) *
-           Affine::scale(xScale, yScale);
+    // translate * rotate * scale in closed form; the sine and cosine are kept while the
+    // rotation stays, which it does on most frames.
+    if (rotation == 0) return {xScale, 0, 0, yScale, x, y};
+    if (rotation != turn_.degrees) {
+        const Affine r = Affine::rotateDegrees(rotation);
+        turn_ = {rotation, r.a, r.b};
+    }
+    return {turn_.cos * xScale, turn_.sin * xScale, -turn_.sin * yScale, turn_.cos * yScale, x, y};
 }
 
 Affine DisplayObject::worldTransform() const {
@@ -308,6 +314,13 @@ FrameAnimation::FrameAnimation(std::vector<Frame> frames, double w, double h, Ba
     width_ = w;
     height_ = h;
     last_ = static_cast<int>(frames_.size());
+    file = frames_.front().file;
+}
+
+void FrameAnimation::markRemoved() {
+    DisplayObject::markRemoved();
+    playing_ = false;
+    onEnd = nullptr;  // it may capture the animation itself
 }
 
 void FrameAnimation::setFrame(int n) {
@@ -321,7 +334,7 @@ void FrameAnimation::play(int first, int last, int times) {
     first_ = std::clamp(first, 1, n);
     last_ = std::clamp(last, first_, n);
     timesLeft_ = times;
-    playing_ = times != 0;
+    playing_ = true;
     setFrame(first_);
 }
 
@@ -332,7 +345,7 @@ void FrameAnimation::tick() {
         progress_ -= 1;
         if (current_ < last_) {
             ++current_;
-        } else if (timesLeft_ < 0 || --timesLeft_ > 0) {
+        } else if (timesLeft_ <= 0 || --timesLeft_ > 0) {
             current_ = first_;
         } else {
             playing_ = false;

@@ -141,6 +141,10 @@ private:
     };
     Kind kind_;
     RefPoint refPoint_ = RefPoint::Center;
+    struct Turn {
+        double degrees = 0, cos = 1, sin = 0;
+    };
+    mutable Turn turn_;  // cache for localTransform
     bool removed_ = false;
     Group* parent_ = nullptr;
     std::vector<std::shared_ptr<Listener>> listeners_;
@@ -250,7 +254,9 @@ public:
     BaseDir baseDir;
     double speed = 1;  // pictures per display frame
 
-    // Frames are numbered from 1. Plays first..last, `times` times (-1: for ever).
+    // Frames are numbered from 1; the first shows from the start. Plays first..last, `times`
+    // passes (0 or -1: for ever), showing `first` at once; a finite play holds `last` at the
+    // end.
     void play(int first, int last, int times = 1);
     void playAll(int times = -1) { play(1, static_cast<int>(frames_.size()), times); }
     void stop() { playing_ = false; }
@@ -260,8 +266,11 @@ public:
     const Frame& current() const { return frames_.at(static_cast<std::size_t>(current_ - 1)); }
     // Called by the engine once per display frame.
     void tick();
-    // Fires when a play with a finite count ends.
+    // Fires when a play with a finite count ends; dropped when the animation is removed.
     std::function<void()> onEnd;
+
+protected:
+    void markRemoved() override;
 
 private:
     std::vector<Frame> frames_;

@@ -34,16 +34,19 @@ Engine::Engine(const Platform& platform, EngineConfig config)
     touch_.setModalRoot(system_.get());
     touch_.setModalActive([this] { return alerts_->isActive(); });
     touch_.setBlocked([this] { return sceneManager_->inTransition(); });
+    touch_.setEpoch([this] { return static_cast<std::uint64_t>(sceneManager_->history().size()); });
 }
 
 Engine::~Engine() {
     // Scenes' destroy handlers may still reach services, so they go first.
     sceneManager_->removeAll();
     sceneManager_->collectGarbage();
+    // Dropping every listener breaks the cycles of closures that capture their own objects.
+    stage_->removeSelf();
 }
 
 void Engine::send(const AppEvent& e) {
-    if (e.name != kEnterFrame && log_.enabled(LogLevel::Trace)) log_.trace("event " + e.describe());
+    if (e.name != kEnterFrame && log_.wants(LogLevel::Trace)) log_.trace("event " + e.describe());
     events_.dispatch(e);
 }
 
@@ -63,7 +66,7 @@ void Engine::stepTo(double t) {
 void Engine::runFrameWork() {
     ++frames_;
     touch_.process(clock_.now());
-    tickAnimations(*stage_);
+    tickAnimations();
     send(AppEvent{kEnterFrame, {}});
     sceneManager_->update(clock_.now());
     tweens_.applyAll();
@@ -100,14 +103,24 @@ void Engine::suspend() {
 
 void Engine::resume() { send(AppEvent{kSystemEvent, {{"type", std::string(kResume)}}}); }
 
-void Engine::tickAnimations(DisplayObject& o) {
-    if (o.kind() == DisplayObject::Kind::Animation) {
-        static_cast<FrameAnimation&>(o).tick();
-    } else if (Group* g = o.asGroup()) {
-        // Ticks may end an animation whose callback edits the tree: walk a copy.
-        const auto kids = g->children();
-        for (const Obj& c : kids) tickAnimations(*c);
+namespace {
+void CollectAnimations(const Group& g, std::vector<std::shared_ptr<FrameAnimation>>& out) {
+    for (const Obj& c : g.children()) {
+        if (c->kind() == DisplayObject::Kind::Animation) {
+            out.push_back(std::static_pointer_cast<FrameAnimation>(c));
+        } else if (c->kind() == DisplayObject::Kind::Group) {
+            CollectAnimations(static_cast<const Group&>(*c), out);
+        }
     }
+}
+}  // namespace
+
+void Engine::tickAnimations() {
+    // Gather first: an animation's end callback may edit the tree.
+    animScratch_.clear();
+    CollectAnimations(*stage_, animScratch_);
+    for (const auto& a : animScratch_) a->tick();
+    animScratch_.clear();
 }
 
 void Engine::BuildDrawList(const DisplayObject& o, const Affine& parent, double alpha,

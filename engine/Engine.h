@@ -108,7 +108,7 @@ public:
 private:
     void stepTo(double t);
     void runFrameWork();
-    void tickAnimations(DisplayObject& o);
+    void tickAnimations();
 
     EngineConfig config_;
     Log log_;
@@ -127,6 +127,7 @@ private:
     Random random_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<Alerts> alerts_;
+    std::vector<std::shared_ptr<FrameAnimation>> animScratch_;
 };
 
 }  // namespace engine

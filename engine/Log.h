@@ -16,6 +16,8 @@ public:
     void setLevel(LogLevel l) { level_ = l; }
     LogLevel level() const { return level_; }
     bool enabled(LogLevel l) const;
+    // Whether a line of the level goes anywhere (stderr or the tap): worth building.
+    bool wants(LogLevel l) const { return tap_ != nullptr || enabled(l); }
 
     void trace(const std::string& s) { write(LogLevel::Trace, s); }
     void info(const std::string& s) { write(LogLevel::Info, s); }

@@ -65,12 +65,13 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
         return;
     }
     ++busy_;
+    // Every visit starts fresh: an instance left built by an earlier visit goes first.
+    if (live_.count(name) != 0) removeScene(name);
     const std::string from = current_;
     previous_ = from;
     current_ = name;
     history_.push_back(name);
-    auto it = live_.find(name);
-    if (it == live_.end()) {
+    {
         SceneContext ctx;
         ctx.engine = &engine_;
         ctx.name = name;
@@ -83,7 +84,7 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
         engine_.topLayers().insert(ctx.top);
         engine_.log().trace("scene " + name);
         Live l{factory->second(ctx), ctx.view, ctx.top};
-        it = live_.emplace(name, std::move(l)).first;
+        auto it = live_.emplace(name, std::move(l)).first;
         it->second.view->isVisible = false;
         it->second.top->isVisible = false;
         it->second.scene->create();

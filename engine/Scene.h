@@ -3,8 +3,10 @@
 // Going to B from A: B is built and its create handler runs (the current name is already "B"),
 // then A's exit handler, then the transition, then B's enter handler. A stays built, hidden,
 // until something removes it; removing runs its destroy handler, frees its view and top layer
-// and ends every tween, timer and bus listener it owns. Instances are freed at a safe point of
-// the frame, never under a handler that is still running.
+// and ends every tween, timer and bus listener it owns. Going to a scene that is still built
+// from an earlier visit removes that instance first, so every visit starts from scratch.
+// Instances are freed at a safe point of the frame, never under a handler that is still
+// running.
 #pragma once
 
 #include <functional>

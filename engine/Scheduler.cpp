@@ -109,7 +109,7 @@ std::size_t Tweens::countOwned(Owner owner) const {
 std::vector<std::string> Tweens::liveTags() const {
     std::set<std::string> tags;
     for (const auto& [id, t] : tweens_) {
-        if (!targetGone(t)) tags.insert(t.p.tag);
+        if (!targetGone(t) && !t.p.tag.empty()) tags.insert(t.p.tag);
     }
     return {tags.begin(), tags.end()};
 }

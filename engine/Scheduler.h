@@ -77,6 +77,7 @@ public:
     bool isActive(TweenId id) const;
     std::size_t count() const { return tweens_.size(); }
     std::size_t countOwned(Owner owner) const;
+    // Tags of the tweens still running (untagged ones left out), sorted, each once.
     std::vector<std::string> liveTags() const;
 
     // Earliest end of a running tween, or infinity.

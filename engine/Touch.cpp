@@ -1,6 +1,7 @@
 // Touch routing: queued input, hit-testing top-most first, focus and taps.
 #include "engine/Touch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -16,12 +17,15 @@ const char* PhaseName(Phase p) {
 }
 
 void TouchRouter::post(Phase phase, double x, double y, int id) {
-    if (phase == Phase::Moved && !queue_.empty()) {
-        Raw& last = queue_.back();
-        if (last.phase == Phase::Moved && last.id == id) {
-            last.x = x;
-            last.y = y;
-            return;
+    if (phase == Phase::Moved) {
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+            if (it->id != id) continue;
+            if (it->phase == Phase::Moved) {
+                it->x = x;
+                it->y = y;
+                return;
+            }
+            break;
         }
     }
     queue_.push_back({phase, x, y, id});
@@ -57,24 +61,28 @@ void TouchRouter::cancelAll(double nowMs) {
     for (int id : ids) {
         auto it = active_.find(id);
         if (it == active_.end()) continue;
-        dispatch({Phase::Cancelled, it->second.xStart, it->second.yStart, id}, nowMs);
+        dispatch({Phase::Cancelled, it->second.xLast, it->second.yLast, id}, nowMs);
     }
 }
 
 namespace {
 
-// Returns true when the point lies on the object or on any shown descendant.
-bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, std::vector<Obj>& out) {
-    if (!obj->isVisible || !obj->exists()) return false;
+// Returns true when the point lies on the object or on any descendant that takes touches.
+// `forced`: an ancestor is hit-testable, so hiding and alpha 0 do not stop the subtree.
+bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, bool forced,
+             std::vector<Obj>& out) {
+    if (!obj->exists()) return false;
+    const bool testable = forced || obj->isHitTestable;
+    if (!obj->isVisible && !testable) return false;
     const double a = alphaAbove * obj->alpha;
     bool hit = false;
     if (Group* g = obj->asGroup()) {
-        const auto kids = g->children();
+        const auto& kids = g->children();  // nothing runs during the walk
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if (Collect(*it, p, tap, a, out)) hit = true;
+            if (Collect(*it, p, tap, a, testable, out)) hit = true;
         }
     } else {
-        if (a <= 0 && !obj->isHitTestable) return false;
+        if (a <= 0 && !testable) return false;
         auto local = obj->contentToLocal(p);
         if (!local || !obj->localBox().contains(*local)) return false;
         hit = true;
@@ -87,25 +95,22 @@ bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, std::vector<Ob
 
 std::vector<Obj> TouchRouter::hitList(double x, double y, bool tap) const {
     std::vector<Obj> out;
-    const bool modal = modal_ != nullptr && modalActive_ && modalActive_();
-    if (modal) {
-        Collect(modal_->shared_from_this(), {x, y}, tap, 1, out);
+    if (modalActive()) {
+        Collect(modal_->shared_from_this(), {x, y}, tap, 1, false, out);
         return out;
     }
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
-        Collect((*it)->shared_from_this(), {x, y}, tap, 1, out);
+        Collect((*it)->shared_from_this(), {x, y}, tap, 1, false, out);
     }
     return out;
 }
 
 void TouchRouter::dispatch(const Raw& r, double nowMs) {
     const bool ending = r.phase == Phase::Ended || r.phase == Phase::Cancelled;
-    if (blocked_ && blocked_()) {
-        if (ending) {
-            active_.erase(r.id);
-            focus_.erase(r.id);
-        }
-        return;
+    if (r.phase == Phase::Began) {
+        focus_.erase(r.id);
+        active_.insert_or_assign(
+            r.id, Active{r.x, r.y, nowMs, 0, r.x, r.y, epoch(), modalActive()});
     }
     TouchEvent e;
     e.phase = r.phase;
@@ -113,41 +118,57 @@ void TouchRouter::dispatch(const Raw& r, double nowMs) {
     e.y = r.y;
     e.id = r.id;
     e.timeMs = nowMs;
-    if (r.phase == Phase::Began) {
-        active_[r.id] = {r.x, r.y, nowMs, 0};
-        focus_.erase(r.id);
+    e.xStart = r.x;
+    e.yStart = r.y;
+    if (auto act = active_.find(r.id); act != active_.end()) {
+        Active& a = act->second;
+        // A touch that met a transition, outlived its scene or the alert it began on is
+        // nobody's any more: its remaining phases (and its tap) are dropped.
+        if (blocked() || a.epoch != epoch() || (a.modal && !modalActive())) a.swallowed = true;
+        if (a.swallowed) {
+            if (ending) {
+                active_.erase(act);
+                focus_.erase(r.id);
+            }
+            return;
+        }
+        e.xStart = a.xStart;
+        e.yStart = a.yStart;
+        a.maxDist = std::max(a.maxDist, std::hypot(r.x - a.xStart, r.y - a.yStart));
+        a.xLast = r.x;
+        a.yLast = r.y;
+    } else if (blocked()) {
+        return;
     }
-    auto act = active_.find(r.id);
-    if (act != active_.end()) {
-        e.xStart = act->second.xStart;
-        e.yStart = act->second.yStart;
-        act->second.maxDist = std::max(act->second.maxDist, std::hypot(r.x - e.xStart, r.y - e.yStart));
-    } else {
-        e.xStart = r.x;
-        e.yStart = r.y;
-    }
-    const bool modal = modal_ != nullptr && modalActive_ && modalActive_();
-    bool handled = false;
+
+    const std::uint64_t startEpoch = epoch();
+    // A listener that changes the scene ends the event's journey through the old one.
+    auto interrupted = [&] { return blocked() || epoch() != startEpoch; };
+    const bool modal = modalActive();
     if (Obj f = modal ? nullptr : focus(r.id)) {
         f->dispatchTouch(e);
-        handled = true;
     } else {
         focus_.erase(r.id);
+        bool handled = false;
         for (const Obj& o : hitList(r.x, r.y, false)) {
             if (!o->exists()) continue;
             if (o->dispatchTouch(e)) {
                 handled = true;
                 break;
             }
+            if (interrupted()) break;
         }
-        if (!handled && !modal && stage_ != nullptr) stage_->dispatchTouch(e);
+        if (!handled && !modal && !interrupted() && stage_ != nullptr) stage_->dispatchTouch(e);
     }
     if (!ending) return;
 
+    // Listeners may have ended touches themselves (cancelAll): look the touch up again.
     bool isTap = false;
-    if (act != active_.end()) {
-        isTap = r.phase == Phase::Ended && act->second.maxDist <= kTapDistance &&
-                nowMs - act->second.tStart <= kTapTimeMs;
+    if (auto act = active_.find(r.id); act != active_.end()) {
+        const Active& a = act->second;
+        isTap = r.phase == Phase::Ended && a.maxDist <= kTapDistance &&
+                nowMs - a.tStart <= kTapTimeMs && !interrupted() &&
+                !(a.modal && !modalActive());
         active_.erase(act);
     }
     focus_.erase(r.id);
@@ -159,6 +180,7 @@ void TouchRouter::dispatch(const Raw& r, double nowMs) {
     for (const Obj& o : hitList(r.x, r.y, true)) {
         if (!o->exists()) continue;
         if (o->dispatchTap(t)) return;
+        if (interrupted()) return;
     }
 }
 

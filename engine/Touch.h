@@ -42,12 +42,17 @@ public:
     // While it answers true, input is swallowed by a modal layer (roots_ modal only).
     void setModalRoot(Group* modal) { modal_ = modal; }
     void setModalActive(std::function<bool()> f) { modalActive_ = std::move(f); }
-    // While it answers true (a scene transition runs), input is dropped.
+    // While it answers true (a scene transition runs), input is dropped; a touch that meets
+    // the block is swallowed up to its end.
     void setBlocked(std::function<bool()> f) { blocked_ = std::move(f); }
+    // A number that changes whenever the current scene changes: the rest of a touch begun
+    // before a change is swallowed, so no scene sees half a touch (or a tap) of another's.
+    void setEpoch(std::function<std::uint64_t()> f) { epoch_ = std::move(f); }
     // Last resort for unhandled events (the stage's own listeners).
     void setStage(DisplayObject* stage) { stage_ = stage; }
 
-    // Queue raw input; consecutive "moved" of one touch collapse into the last.
+    // Queue raw input; a "moved" queued behind another "moved" of the same touch replaces it,
+    // so each process() delivers at most one "moved" per touch.
     void post(Phase phase, double x, double y, int id = 0);
     // Dispatch the queue at the frame's input point.
     void process(double nowMs);
@@ -57,12 +62,14 @@ public:
     // releases it, so later phases are hit-tested again.
     void setFocus(const Obj& obj, int touchId = 0);
     Obj focus(int touchId = 0) const;
-    // Ends every touch in progress as "cancelled" (the app went to the background).
+    // Ends every touch in progress as "cancelled" at its last point (the app went to the
+    // background).
     void cancelAll(double nowMs);
     bool touchDown(int id = 0) const { return active_.count(id) != 0; }
 
     // Objects under the point with a touch (or tap) listener, top-most first, each hit
-    // object before its ancestor groups.
+    // object before its ancestor groups. Hidden objects and objects at alpha 0 take nothing
+    // unless they (or an ancestor group) are marked isHitTestable.
     std::vector<Obj> hitList(double x, double y, bool tap) const;
 
 private:
@@ -74,13 +81,21 @@ private:
     struct Active {
         double xStart, yStart, tStart;
         double maxDist = 0;
+        double xLast = 0, yLast = 0;
+        std::uint64_t epoch = 0;
+        bool modal = false;      // began while the modal layer took input
+        bool swallowed = false;  // the rest of this touch reaches nobody
     };
     void dispatch(const Raw& r, double nowMs);
+    bool blocked() const { return blocked_ && blocked_(); }
+    bool modalActive() const { return modal_ != nullptr && modalActive_ && modalActive_(); }
+    std::uint64_t epoch() const { return epoch_ ? epoch_() : 0; }
 
     std::vector<Group*> roots_;
     Group* modal_ = nullptr;
     std::function<bool()> modalActive_;
     std::function<bool()> blocked_;
+    std::function<std::uint64_t()> epoch_;
     DisplayObject* stage_ = nullptr;
     std::deque<Raw> queue_;
     std::map<int, std::weak_ptr<DisplayObject>> focus_;

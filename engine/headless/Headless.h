@@ -35,7 +35,8 @@ public:
     // Duration by file name (the last path component) or full path; default 1000 ms.
     void setDuration(const std::string& file, double ms) { durations_[file] = ms; }
     void setDefaultDuration(double ms) { defaultMs_ = ms; }
-    // Makes a channel look busy until stopped, whatever plays on it.
+    // Makes a channel look busy until it is stopped or played on (the engine stops a channel
+    // before each play on it).
     void holdChannel(int channel);
 
     int load(const std::string& path, bool stream) override;

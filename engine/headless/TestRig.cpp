@@ -2,6 +2,7 @@
 #include "engine/headless/TestRig.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace engine {
 
@@ -17,6 +18,12 @@ void FindAll(const Obj& o, const std::string& name, std::vector<Obj>& out) {
     if (o->name == name) out.push_back(o);
 }
 }  // namespace
+
+SceneFactory ScriptedSceneFactory(SceneHooks hooks) {
+    return [hooks = std::move(hooks)](const SceneContext& ctx) {
+        return std::make_unique<ScriptedScene>(ctx, hooks);
+    };
+}
 
 TestRig::TestRig(RigOptions options)
     : mixer_([this] { return engine_ ? engine_->now() : 0.0; }),
@@ -58,6 +65,14 @@ TestRig::~TestRig() {
 
 void TestRig::registerScene(const std::string& name, SceneFactory f) {
     engine_->scenes().registerScene(name, std::move(f));
+}
+
+void TestRig::registerScene(const std::string& name, SceneHooks hooks) {
+    registerScene(name, ScriptedSceneFactory(std::move(hooks)));
+}
+
+bool TestRig::settle(double maxMs) {
+    return advanceUntil([this] { return !inTransition(); }, maxMs);
 }
 
 void TestRig::gotoScene(const std::string& name, Transition t) {
@@ -137,6 +152,20 @@ bool TestRig::pressObject(const std::string& name) {
     return true;
 }
 
+bool TestRig::moveToObject(const std::string& name) {
+    auto c = centreOf(name);
+    if (!c) return false;
+    move(c->x, c->y);
+    return true;
+}
+
+bool TestRig::releaseOnObject(const std::string& name) {
+    auto c = centreOf(name);
+    if (!c) return false;
+    release(c->x, c->y);
+    return true;
+}
+
 bool TestRig::dragOnto(const std::string& name, const std::string& target, int steps) {
     auto a = centreOf(name);
     auto b = centreOf(target);
@@ -167,6 +196,60 @@ Obj TestRig::find(const std::string& name) const {
 Obj TestRig::findVisible(const std::string& name) const {
     for (const Obj& o : findAll(name)) {
         if (o->isShownInTree()) return o;
+    }
+    return nullptr;
+}
+
+namespace {
+const char* KindName(DisplayObject::Kind k) {
+    switch (k) {
+        case DisplayObject::Kind::Group: return "group";
+        case DisplayObject::Kind::Image: return "image";
+        case DisplayObject::Kind::Rect: return "rect";
+        case DisplayObject::Kind::Text: return "text";
+        case DisplayObject::Kind::Animation: return "animation";
+        case DisplayObject::Kind::Custom: return "custom";
+    }
+    return "?";
+}
+
+void Dump(const DisplayObject& o, int depth, std::ostringstream& out) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << KindName(o.kind());
+    if (!o.name.empty()) out << " \"" << o.name << '"';
+    if (!o.file.empty()) out << " file=" << o.file;
+    if (!o.isVisible) out << " hidden";
+    if (o.alpha != 1) out << " alpha=" << o.alpha;
+    if (auto b = o.contentBounds()) {
+        out << " [" << b->xMin << ',' << b->yMin << " .. " << b->xMax << ',' << b->yMax << ']';
+    }
+    out << '\n';
+    if (o.kind() == DisplayObject::Kind::Group) {
+        for (const Obj& c : static_cast<const Group&>(o).children()) Dump(*c, depth + 1, out);
+    }
+}
+}  // namespace
+
+std::string TestRig::dumpTree() const {
+    std::ostringstream out;
+    Dump(engine_->stage(), 0, out);
+    return out.str();
+}
+
+const AlertInfo* TestRig::alert() const { return engine_->alerts().current(); }
+
+bool TestRig::answerAlert(int button) {
+    if (alert() == nullptr) return false;
+    return tapObject("alertButton" + std::to_string(button));
+}
+
+std::size_t TestRig::countEvents(const std::string& name) const {
+    return static_cast<std::size_t>(std::count_if(
+        events_.begin(), events_.end(), [&](const AppEvent& e) { return e.name == name; }));
+}
+
+const AppEvent* TestRig::lastEvent(const std::string& name) const {
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+        if (it->name == name) return &*it;
     }
     return nullptr;
 }

@@ -1,0 +1,37 @@
+// Start-up wiring: which area registers its scenes and which starts the advertising.
+#include "game.h"
+
+#include "adWaterfall/StandInNetworks.h"
+#include "adWaterfall/waterfall.h"
+#include "shell/StartUp.h"
+
+namespace medplay {
+
+Game::Game(engine::Engine& engine) : shell_(engine) {}
+
+// The waterfall's networks end before the shell and the engine.
+Game::~Game() = default;
+
+void Game::Start(const std::string& sceneOverride) {
+    engine::Engine& engine = shell_.engine();
+    StartHooks hooks{
+        // Each area adds its Register...Scenes(shell) call here as it lands.
+        .registerScenes = [](Shell&) {},
+        .initializeWaterfall =
+            [this, &engine](Shell& shell) {
+                // Desktop builds have no mobile plug-ins: the stand-in networks serve.
+                waterfall_ = std::make_unique<ads::Waterfall>(engine, shell.WATERFALL_ORDER,
+                                                              ads::StandInNetworks(engine));
+                waterfall_->initialize();
+            },
+    };
+    StartUp(shell_, hooks);
+    if (sceneOverride.empty()) return;
+    if (!engine.scenes().isRegistered(sceneOverride)) {
+        engine.log().error("--scene: no scene \"" + sceneOverride + "\"");
+        return;
+    }
+    engine.scenes().gotoScene(sceneOverride);
+}
+
+}  // namespace medplay

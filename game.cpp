@@ -3,6 +3,7 @@
 
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
+#include "menus/menus.h"
 #include "shell/StartUp.h"
 
 namespace medplay {
@@ -16,12 +17,12 @@ void Game::Start(const std::string& sceneOverride) {
     engine::Engine& engine = shell_.engine();
     StartHooks hooks{
         // Each area adds its Register...Scenes(shell) call here as it lands.
-        .registerScenes = [](Shell&) {},
+        .registerScenes = [](Shell& shell) { RegisterMenuScenes(shell); },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {
                 // Desktop builds have no mobile plug-ins: the stand-in networks serve.
                 waterfall_ = std::make_unique<ads::Waterfall>(engine, shell.WATERFALL_ORDER,
-                                                              ads::StandInNetworks(engine));
+                                                              ads::StandInNetworks(engine, {.failLoads = failAdLoads_}));
                 waterfall_->initialize();
             },
     };

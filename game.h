@@ -26,6 +26,9 @@ class Game {
     // gone to afterwards; an unregistered name is logged and start-up's scene stays.
     void Start(const std::string& sceneOverride = {});
 
+    // The desktop ad networks fail every load, to show the waterfall falling through.
+    void setFailAdLoads(bool fail) { failAdLoads_ = fail; }
+
     Shell& shell() { return shell_; }
     // Null until start-up initialised it.
     ads::Waterfall* waterfall() { return waterfall_.get(); }
@@ -33,6 +36,7 @@ class Game {
   private:
     Shell shell_;
     std::unique_ptr<ads::Waterfall> waterfall_;
+    bool failAdLoads_ = false;
 };
 
 }  // namespace medplay

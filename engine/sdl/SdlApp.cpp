@@ -1,0 +1,340 @@
+// Command line, SDL set-up and the frame loop of the desktop application.
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "engine/sdl/Canvas.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlDevice.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlMixer.h"
+
+namespace engine::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScreenshotFrames = 60;
+
+std::optional<int> ParseInt(std::string_view s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+fs::path SdlPath(char* p, const fs::path& fallback) {
+    if (p == nullptr) return fallback;
+    fs::path out(p);
+    SDL_free(p);
+    return out;
+}
+
+// The engine, its services and the renderer, on whichever SDL renderer the app draws with.
+struct Session {
+    Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, bool withAudio)
+        : fonts(ResourceDir(opt)),
+          text(fonts),
+          device(PicturesDir() / "medplay") {
+        if (withAudio) mixer = std::make_unique<SdlMixer>();
+        Platform p;
+        p.mixer = mixer ? static_cast<Mixer*>(mixer.get()) : &silent;
+        p.device = &device;
+        p.text = &text;
+        p.resourceDir = ResourceDir(opt);
+        p.documentsDir = SdlPath(SDL_GetPrefPath("", "medplay"), fs::temp_directory_path());
+        engine = std::make_unique<Engine>(p);
+        if (mixer) mixer->setLog(&engine->log());
+        renderer = std::make_unique<Renderer>(sdlRenderer, engine->files(), engine->log(), &fonts);
+        device.attach(*renderer, *engine);
+    }
+    ~Session() {
+        // Scenes go before the services their destroy handlers may use.
+        renderer.reset();
+        engine.reset();
+    }
+
+    static fs::path ResourceDir(const AppOptions& opt) {
+        if (!opt.assetsDir.empty()) return fs::absolute(opt.assetsDir);
+        return SdlPath(SDL_GetBasePath(), fs::current_path());
+    }
+
+    // Frees the pictures of removed scenes.
+    void afterFrames() {
+        const std::size_t removed = engine->scenes().removedOwners().size();
+        if (removed == removedSeen) return;
+        removedSeen = removed;
+        renderer->releaseUnused(engine->stage());
+    }
+
+    void drawFrame(SDL_Renderer* r, int outW, int outH) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        engine->buildDrawList(items);
+        const Viewport out{static_cast<double>(outW), static_cast<double>(outH),
+                           engine->contentWidth(), engine->contentHeight()};
+        renderer->draw(items, out.contentToWindow());
+    }
+
+    Fonts fonts;
+    SdlTextMeasurer text;
+    std::unique_ptr<SdlMixer> mixer;
+    NullMixer silent;
+    SdlDevice device;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<DrawItem> items;
+    std::size_t removedSeen = 0;
+};
+
+int StartGame(Session& s, const AppOptions& opt, const StartFunction& start) {
+    if (start) start(*s.engine, opt);
+    if (opt.scene.empty()) return 0;
+    auto& scenes = s.engine->scenes();
+    if (!scenes.isRegistered(opt.scene)) {
+        std::string names;
+        for (const auto& n : scenes.registeredNames()) names += " " + n;
+        std::fprintf(stderr, "medplay: no scene named \"%s\". Scenes:%s\n", opt.scene.c_str(),
+                     names.c_str());
+        return 2;
+    }
+    scenes.gotoScene(opt.scene);
+    return 0;
+}
+
+int RunOffscreen(const AppOptions& opt, const StartFunction& start) {
+    SdlLibraries libs(0);
+    if (!libs.ok()) {
+        std::fprintf(stderr, "medplay: cannot start SDL: %s\n", libs.error().c_str());
+        return 1;
+    }
+    const WindowSize size = opt.window.value_or(WindowSize{768, 1136});
+    SoftwareCanvas canvas(size.width, size.height);
+    if (!canvas.ok()) {
+        std::fprintf(stderr, "medplay: cannot make a %dx%d surface: %s\n", size.width,
+                     size.height, SDL_GetError());
+        return 1;
+    }
+    Session s(canvas.renderer(), opt, false);
+    if (int rc = StartGame(s, opt, start); rc != 0) return rc;
+    const int frames = opt.frames > 0 ? opt.frames : kScreenshotFrames;
+    for (int i = 0; i < frames; ++i) {
+        s.engine->advanceFrame();
+        s.afterFrames();
+    }
+    s.drawFrame(canvas.renderer(), size.width, size.height);
+    canvas.flush();
+    if (!SavePng(canvas.surface(), opt.screenshot)) {
+        std::fprintf(stderr, "medplay: cannot write %s\n", opt.screenshot.string().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
+    const Uint32 flags = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags)) return r;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+bool SaveWindow(SDL_Renderer* r, int w, int h, const fs::path& file) {
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot) return false;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        return false;
+    }
+    return SavePng(shot.get(), file);
+}
+
+int RunWindow(const AppOptions& opt, const StartFunction& start) {
+    SdlLibraries libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (!libs.ok() || SDL_GetNumVideoDisplays() < 1) {
+        std::fprintf(stderr,
+                     "medplay: no display to open the window on (%s).\n"
+                     "Run it on a desktop, or draw without a window: "
+                     "medplay --offscreen --screenshot FILE\n",
+                     libs.ok() ? "no video display" : libs.error().c_str());
+        return 1;
+    }
+    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    WindowSize size{480, 710};
+    if (opt.window) {
+        size = *opt.window;
+    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = InitialWindowSize(usable.w, usable.h, 768, 1136);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Window* window =
+        SDL_CreateWindow("medplay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        std::fprintf(stderr, "medplay: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 96, 142);
+    SDL_Renderer* r = MakeWindowRenderer(window);
+    if (r == nullptr) {
+        std::fprintf(stderr, "medplay: cannot draw into the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return 1;
+    }
+    int rc = 0;
+    {
+        Session s(r, opt, audio);
+        if (SDL_RendererInfo info; SDL_GetRendererInfo(r, &info) == 0) {
+            s.engine->log().info(std::string("renderer ") + info.name +
+                                 ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ""));
+        }
+        rc = StartGame(s, opt, start);
+        SdlInput input(*s.engine);
+        const bool fixed = opt.frames > 0 || !opt.screenshot.empty();
+        const int frames = opt.frames > 0 ? opt.frames : kScreenshotFrames;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        int frame = 0;
+        for (bool running = rc == 0; running;) {
+            const Uint64 loopStart = SDL_GetPerformanceCounter();
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            const Viewport win{static_cast<double>(ww), static_cast<double>(wh),
+                               s.engine->contentWidth(), s.engine->contentHeight()};
+            for (SDL_Event ev; SDL_PollEvent(&ev);) {
+                if (ev.type == SDL_QUIT) running = false;
+                input.handle(ev, win);
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsedMs = static_cast<double>(now - last) * 1000.0 / freq;
+            last = now;
+            if (fixed) {
+                s.engine->advanceFrame();
+                ++frame;
+            } else if (!input.suspended()) {
+                // After a stall the game slows down rather than jumping ahead.
+                s.engine->advance(std::min(elapsedMs, 100.0));
+            }
+            s.afterFrames();
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(r, &ow, &oh);
+            s.drawFrame(r, ow, oh);
+            if (fixed && frame >= frames) {
+                if (!opt.screenshot.empty() && !SaveWindow(r, ow, oh, opt.screenshot)) {
+                    std::fprintf(stderr, "medplay: cannot write %s\n", opt.screenshot.string().c_str());
+                    rc = 1;
+                }
+                running = false;
+            }
+            SDL_RenderPresent(r);
+            // Where vsync is missing, hold the loop near the display rate.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;
+            const double budget = 1000.0 / 60;
+            if (spent < budget - 1) SDL_Delay(static_cast<Uint32>(budget - spent));
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    return rc;
+}
+
+}  // namespace
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = ParseInt(text.substr(0, x));
+    const auto h = ParseInt(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return std::nullopt;
+    return WindowSize{*w, *h};
+}
+
+const char* AppUsage() {
+    return "usage: medplay [--scene NAME] [--assets DIR] [--window WIDTHxHEIGHT]\n"
+           "               [--screenshot FILE] [--frames N] [--offscreen]\n"
+           "  --scene NAME       go to that scene once start-up has run\n"
+           "  --assets DIR       folder holding Images/ and Audio/ (default: beside the binary)\n"
+           "  --window WxH       window size, such as 480x710\n"
+           "  --frames N         run N display frames, then quit\n"
+           "  --screenshot FILE  save the picture as PNG after the frames (default 60), then quit\n"
+           "  --offscreen        no window: draw into memory (needs --screenshot)\n";
+}
+
+ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
+    ParsedOptions out;
+    AppOptions& o = out.options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                out.error = std::string(a) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return out;
+            o.scene = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return out;
+            o.assetsDir = fs::path(v);
+        } else if (a == "--screenshot") {
+            if (!value(v)) return out;
+            o.screenshot = fs::path(v);
+        } else if (a == "--window") {
+            if (!value(v)) return out;
+            o.window = ParseWindowSize(v);
+            if (!o.window) {
+                out.error = "--window expects WIDTHxHEIGHT, such as 480x710, not \"" + std::string(v) + "\"";
+                return out;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return out;
+            const auto n = ParseInt(v);
+            if (!n || *n < 1) {
+                out.error = "--frames expects a number of frames above 0, not \"" + std::string(v) + "\"";
+                return out;
+            }
+            o.frames = *n;
+        } else {
+            out.error = "unknown argument \"" + std::string(a) + "\"";
+            return out;
+        }
+    }
+    if (o.offscreen && o.screenshot.empty()) out.error = "--offscreen needs --screenshot FILE";
+    if (!o.assetsDir.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(o.assetsDir, ec)) {
+            out.error = "--assets: no folder " + o.assetsDir.string();
+        }
+    }
+    return out;
+}
+
+int RunSdlApp(int argc, char** argv, const StartFunction& start) {
+    const ParsedOptions parsed = ParseAppOptions(argc, argv);
+    if (parsed.help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "medplay: %s\n%s", parsed.error.c_str(), AppUsage());
+        return 2;
+    }
+    return parsed.options.offscreen ? RunOffscreen(parsed.options, start)
+                                    : RunWindow(parsed.options, start);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,42 @@
+// The desktop application: command line, window or offscreen surface, the engine on SDL's
+// services and the frame loop. The game hands in its start-up function.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/sdl/Viewport.h"
+
+namespace engine::sdl {
+
+struct AppOptions {
+    std::string scene;                      // --scene NAME: go there once start-up has run
+    std::filesystem::path assetsDir;        // --assets DIR: the resource folder
+    std::optional<WindowSize> window;       // --window WxH
+    std::filesystem::path screenshot;       // --screenshot FILE: save the picture, then exit
+    int frames = 0;                         // --frames N: run N display frames, then exit
+    bool offscreen = false;                 // --offscreen: no window, a software surface
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    std::string error;  // set when the command line is wrong
+    bool help = false;
+};
+
+ParsedOptions ParseAppOptions(int argc, const char* const* argv);
+std::optional<WindowSize> ParseWindowSize(std::string_view text);
+const char* AppUsage();
+
+// Registers the game's scenes and goes to the first one; runs once, before the first frame.
+using StartFunction = std::function<void(Engine&, const AppOptions&)>;
+
+// Returns the process exit code: 0 after a normal quit, 1 when there is no display or a
+// picture cannot be written, 2 for a wrong command line or an unknown scene.
+int RunSdlApp(int argc, char** argv, const StartFunction& start);
+
+}  // namespace engine::sdl

@@ -1,0 +1,50 @@
+// Device services on the desktop: store links through SDL_OpenURL, pictures of objects and of
+// the whole screen written as PNG files, the photo album as a folder of the user's pictures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Device.h"
+#include "engine/Engine.h"
+
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+class Renderer;
+
+// The user's pictures folder: XDG_PICTURES_DIR, else the one named in user-dirs.dirs, else
+// ~/Pictures.
+std::filesystem::path PicturesDir();
+// Writes the surface as a PNG through a temporary file beside it, so a failed write leaves no
+// half a picture. False on failure (a missing or unwritable folder).
+bool SavePng(SDL_Surface* surface, const std::filesystem::path& file);
+
+class SdlDevice : public DeviceBackend {
+public:
+    explicit SdlDevice(std::filesystem::path albumDir);
+
+    // Saves and captures need the renderer and the stage; until attached they fail.
+    void attach(Renderer& renderer, Engine& engine);
+
+    void openUrl(const std::string& url) override;
+    // One content unit per pixel, the object's box in content coordinates as the picture.
+    bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file) override;
+    // The whole content area at one pixel per unit, into a new numbered file of the album.
+    bool captureToAlbum() override;
+
+    const std::filesystem::path& albumDir() const { return album_; }
+    const std::vector<std::filesystem::path>& captures() const { return captures_; }
+    const std::vector<std::string>& openedUrls() const { return urls_; }
+
+private:
+    std::filesystem::path album_;
+    Renderer* renderer_ = nullptr;
+    Engine* engine_ = nullptr;
+    std::vector<std::filesystem::path> captures_;
+    std::vector<std::string> urls_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,140 @@
+// SDL_mixer channels and the one music stream behind the engine's numbered channels.
+#include "engine/sdl/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+int MixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlMixer::SdlMixer() {
+    volume_.fill(1.0);
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        ownLog_.warning("no audio: SDL audio is not initialised; every sound stays silent");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        ownLog_.warning(std::string("no audio device (") + Mix_GetError() +
+                        "); every sound stays silent");
+        return;
+    }
+    open_ = true;
+    // Channel n of the engine is mixer channel n; mixer channel 0 stays unused.
+    Mix_AllocateChannels(kChannelCount + 1);
+    Mix_ReserveChannels(kChannelCount + 1);
+}
+
+SdlMixer::~SdlMixer() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (Sound& s : sounds_) {
+        if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
+        if (s.music != nullptr) Mix_FreeMusic(s.music);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+}
+
+int SdlMixer::load(const std::string& path, bool stream) {
+    const auto key = std::make_pair(path, stream);
+    if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+    int id = -1;
+    if (open_) {
+        Sound s;
+        if (stream) {
+            s.music = Mix_LoadMUS(path.c_str());
+        } else {
+            s.chunk = Mix_LoadWAV(path.c_str());
+        }
+        if (s.music != nullptr || s.chunk != nullptr) {
+            sounds_.push_back(s);
+            id = static_cast<int>(sounds_.size()) - 1;
+        } else {
+            log_->warnOnce("sound:" + path, "sound \"" + path + "\" cannot be loaded (" +
+                                                Mix_GetError() + "): it stays silent");
+        }
+    }
+    byPath_[key] = id;
+    return id;
+}
+
+void SdlMixer::stopMusic() {
+    Mix_HaltMusic();
+    musicChannel_ = 0;
+}
+
+void SdlMixer::play(int channel, int soundId, int loops, int fadeInMs) {
+    if (!open_ || !inRange(channel) || soundId < 0 ||
+        soundId >= static_cast<int>(sounds_.size())) {
+        return;
+    }
+    const Sound& s = sounds_[static_cast<std::size_t>(soundId)];
+    const double vol = volume_[static_cast<std::size_t>(channel)];
+    if (s.music != nullptr) {
+        // One stream at a time: new music replaces the old, wherever that was addressed.
+        Mix_HaltChannel(channel);
+        stopMusic();
+        musicChannel_ = channel;
+        Mix_VolumeMusic(MixVolume(vol));
+        // The music API counts plays (0 and 1 both play once); the engine counts repeats.
+        const int plays = loops < 0 ? -1 : loops + 1;
+        const int rc = fadeInMs > 0 ? Mix_FadeInMusic(s.music, plays, fadeInMs)
+                                    : Mix_PlayMusic(s.music, plays);
+        if (rc != 0) musicChannel_ = 0;
+        return;
+    }
+    if (channel == musicChannel_) stopMusic();
+    Mix_Volume(channel, MixVolume(vol));
+    if (fadeInMs > 0) {
+        Mix_FadeInChannel(channel, s.chunk, loops, fadeInMs);
+    } else {
+        Mix_PlayChannel(channel, s.chunk, loops);
+    }
+}
+
+void SdlMixer::stop(int channel) {
+    if (!open_ || !inRange(channel)) return;
+    Mix_HaltChannel(channel);
+    if (channel == musicChannel_) stopMusic();
+}
+
+void SdlMixer::setVolume(int channel, double volume) {
+    if (!inRange(channel)) return;
+    volume_[static_cast<std::size_t>(channel)] = std::clamp(volume, 0.0, 1.0);
+    if (!open_) return;
+    Mix_Volume(channel, MixVolume(volume));
+    if (channel == musicChannel_) Mix_VolumeMusic(MixVolume(volume));
+}
+
+bool SdlMixer::isPlaying(int channel) {
+    if (!open_ || !inRange(channel)) return false;
+    if (channel == musicChannel_) {
+        if (Mix_PlayingMusic() != 0) return true;
+        musicChannel_ = 0;  // it ran out
+    }
+    return Mix_Playing(channel) != 0;
+}
+
+void SdlMixer::pauseAll() {
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlMixer::resumeAll() {
+    if (!open_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,66 @@
+// The parameter set that binds one procedure scene to standard or vaccine mode.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/ContentTable.h"
+#include "shell/Shell.h"
+#include "shell/audiodata.h"
+
+namespace medplay {
+
+// A place in content units, with the rotation a picture takes there (degrees).
+struct Placement {
+    double x = 0;
+    double y = 0;
+    double rotation = 0;
+};
+
+// What one patient number shows: its pictures (bottom first, file names inside the
+// profile's art folder) and the places that differ by patient, by name ("swabTarget",
+// "bandTarget", "tourniquet", ...).
+struct PatientArt {
+    std::vector<std::string> pictures;
+    std::map<std::string, Placement, std::less<>> places;
+};
+
+// One value per mode and scene name. A scene reads its tables, sounds, art and next scene
+// only through its profile, so the standard scene and its vaccine twin share one body.
+struct ModeProfile {
+    std::string sceneName;                   // "arm_inject", "arm_inject_vaccine"
+    const ContentTable* content = nullptr;   // data() or dataVaccine()
+    const AudioCatalogue* sounds = nullptr;  // audiodata() or audiodataVaccine()
+    std::string artFolder;                   // "Images/background/"
+    // Entry p - 1 serves patient p; the last entry serves every higher number (vaccine mode
+    // has two, so patients 2 and 3 look and behave alike).
+    std::vector<PatientArt> patients;
+    std::string nextScene;  // "lab", "lab_vaccine"
+
+    // The patient number the art and places follow for this visit: selectedChar (1 when
+    // unset), limited to the arts the profile has.
+    int PatientFor(const Shell& shell) const {
+        const int p = PatientNumber(shell);
+        const int n = static_cast<int>(patients.size());
+        return n == 0 ? p : std::min(p, n);
+    }
+    // The art of patient p (see PatientFor), or null when the profile has none.
+    const PatientArt* ArtFor(int p) const {
+        if (patients.empty() || p < 1) return nullptr;
+        const int n = std::min(p, static_cast<int>(patients.size()));
+        return &patients[static_cast<std::size_t>(n - 1)];
+    }
+    std::optional<Placement> PlaceFor(int p, std::string_view name) const {
+        const PatientArt* art = ArtFor(p);
+        if (art == nullptr) return std::nullopt;
+        auto it = art->places.find(name);
+        if (it == art->places.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+}  // namespace medplay

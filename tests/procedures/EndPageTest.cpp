@@ -1,0 +1,224 @@
+// The closing page: its buttons, the sticker picker, placed stickers, undo and both saves.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/DisplayHelper.h"
+#include "shell/StartUp.h"
+#include "tests/procedures/TestProcedure.h"
+
+namespace medplay::testing {
+namespace {
+
+using engine::Obj;
+using engine::Vec2;
+
+constexpr Vec2 kStickersButton{159, 1036};
+constexpr Vec2 kSaveButton{659, 1036};
+constexpr Vec2 kUndoButton{384, 80};
+constexpr Vec2 kHomeButton{688, 80};
+
+class EndPage : public ::testing::Test {
+  protected:
+    explicit EndPage(engine::RigOptions options = {}) : h(options) {}
+    void Tap(Vec2 at) { h.rig.tap(at.x, at.y); }
+    std::optional<std::string> Counter() {
+        return h.rig.engine().files().readText(kImagesSavedFile, engine::BaseDir::Documents);
+    }
+    bool Picture(int n) {
+        return h.rig.engine().files().exists(AlbumRingPicture(n), engine::BaseDir::Documents);
+    }
+    // Taps save, closes the alert that follows, if any, and lets the clicks end.
+    void Save() {
+        Tap(kSaveButton);
+        if (h.rig.alert() != nullptr) h.rig.answerAlert(1);
+        h.rig.advance(1000);
+    }
+
+    Harness h;
+    TestProcedure* p = &h.Enter("end_page");
+};
+
+TEST_F(EndPage, ShowsHomeUndoStickersAndSave) {
+    for (int index : {p->content().INDEX_HOME, p->content().INDEX_RESTART}) {
+        EXPECT_TRUE(p->GameplayButton(index)->isVisible) << index;
+    }
+    ASSERT_TRUE(p->stickersButton && p->saveAlbumButton);
+    EXPECT_EQ(p->stickersButton->parent(), p->uiGroup.get());
+    EXPECT_DOUBLE_EQ(p->stickersButton->x, kStickersButton.x);
+    EXPECT_DOUBLE_EQ(p->saveAlbumButton->x, kSaveButton.x);
+    EXPECT_DOUBLE_EQ(p->saveAlbumButton->y, kSaveButton.y);
+    EXPECT_FALSE(p->StickerPicker->isVisible);
+    ASSERT_EQ(p->uiObjects.stickerOption.size(), 80u);
+    struct Place {
+        int n;
+        Vec2 at;
+    };
+    for (const Place& s : {Place{1, {90, 175}}, Place{4, {630, 175}}, Place{5, {90, 355}},
+                           Place{80, {630, 175 + 180 * 19}}}) {
+        const Obj& o = p->uiObjects.stickerOption[static_cast<std::size_t>(s.n - 1)];
+        EXPECT_EQ(o->value, s.n);
+        EXPECT_DOUBLE_EQ(o->x, s.at.x) << s.n;
+        EXPECT_DOUBLE_EQ(o->y, s.at.y) << s.n;
+    }
+}
+
+TEST_F(EndPage, StickersButtonOpensThePicker50MsAfterTheTouchEndsAndKeepsTheTouch) {
+    const Obj vial = h.Tool("vial");    // lies under the button
+    p->toolPages[0]->isVisible = true;  // as on a closing page that keeps its tray
+    h.rig.press(kStickersButton.x, kStickersButton.y);
+    EXPECT_FALSE(vial->fields<ToolFields>().isFocus);
+    EXPECT_EQ(h.Count("click.wav"), 0);
+    h.rig.release(kStickersButton.x, kStickersButton.y);
+    EXPECT_EQ(h.Count("click.wav"), 1);
+    EXPECT_EQ(h.Count("pop.mp3"), 0);
+    h.rig.advance(ProcedureScene::kPickerDelayMs - 1);
+    EXPECT_FALSE(p->StickerPicker->isVisible);
+    h.rig.advance(1);
+    EXPECT_TRUE(p->StickerPicker->isVisible);
+    Tap({384, 55});  // "close"
+    EXPECT_EQ(h.Count("click.wav"), 3);
+    EXPECT_FALSE(p->StickerPicker->isVisible);
+}
+
+TEST_F(EndPage, ChoosingAStickerClicksTwicePlacesItAtASeededPlaceAndClosesThePicker) {
+    engine::SetObjectShown(p->StickerPicker, true);
+    Tap({450, 355});  // sticker 7
+    EXPECT_EQ(h.Count("click.wav"), 2);
+    ASSERT_EQ(p->stickerShown, 1);
+    const Obj s = p->uiObjects.selectedSticker.at(0);
+    EXPECT_EQ(s->file, "Images/STICKERS/7.png");
+    EXPECT_EQ(s->parent(), p->placedStickerGroup.get());
+    engine::Random seeded(1);
+    EXPECT_DOUBLE_EQ(s->x, seeded.between(100, 668));
+    EXPECT_DOUBLE_EQ(s->y, seeded.between(468, 668));
+    EXPECT_TRUE(p->StickerPicker->isVisible);
+    h.rig.advance(ProcedureScene::kPickerDelayMs);
+    EXPECT_FALSE(p->StickerPicker->isVisible);
+    for (int i = 0; i < 50; ++i) p->PlaceSticker(1);
+    for (const Obj& o : p->uiObjects.selectedSticker) {
+        EXPECT_TRUE(o->x >= 100 && o->x <= 668 && o->y >= 468 && o->y <= 668)
+            << o->x << "," << o->y;
+    }
+}
+
+TEST_F(EndPage, APlacedStickerKeepsTheFingersOffsetAndSwallowsItsTouches) {
+    p->PlaceSticker(3);
+    const Obj s = p->uiObjects.selectedSticker.at(0);
+    const Vec2 at{s->x, s->y};
+    h.rig.press(at.x + 10, at.y - 7);
+    h.rig.move(300, 300);
+    EXPECT_DOUBLE_EQ(s->x, 290);
+    EXPECT_DOUBLE_EQ(s->y, 307);
+    h.rig.release(300, 300);
+    EXPECT_FALSE(s->fields<StickerFields>().isFocus);
+    // Over the home button, a tap on the sticker stays with the sticker.
+    h.rig.drag({290, 307}, kHomeButton);
+    Tap(kHomeButton);
+    EXPECT_EQ(h.rig.current(), "end_page");
+    EXPECT_EQ(h.rig.countEvents("showInterstitial"), 0u);
+}
+
+TEST_F(EndPage, UndoTakesStickersBackNewestFirstAndIsSilentWhenNoneIsLeft) {
+    for (int n : {1, 2, 3}) p->PlaceSticker(n);
+    const auto placed = p->uiObjects.selectedSticker;
+    Tap(kUndoButton);
+    EXPECT_FALSE(placed[2]->exists());
+    EXPECT_TRUE(placed[1]->exists() && placed[0]->exists());
+    Tap(kUndoButton);
+    Tap(kUndoButton);
+    EXPECT_EQ(p->stickerShown, 0);
+    EXPECT_EQ(h.Count("undo.wav"), 3);
+    Tap(kUndoButton);
+    EXPECT_EQ(h.Count("undo.wav"), 3);
+    EXPECT_EQ(h.Count("click.wav"), 0) << "undo plays only its own sound";
+}
+
+TEST_F(EndPage, HomeGoesToTheMainMenuAndAsksForAnInterstitial) {
+    Tap(kHomeButton);
+    EXPECT_EQ(h.rig.current(), "mainmenu");
+    EXPECT_TRUE(h.rig.inTransition());
+    EXPECT_EQ(h.rig.countEvents("showInterstitial"), 1u);
+    EXPECT_EQ(h.Count("click.wav"), 1);
+}
+
+TEST_F(EndPage, FileSavesRunRoundTheRingOfSixteen) {
+    struct Mark {
+        int saves;
+        const char* counter;
+    };
+    int done = 0;
+    for (const Mark& m : {Mark{1, "1"}, Mark{16, "16"}, Mark{17, "1"}}) {
+        if (m.saves == 17) {
+            ASSERT_TRUE(h.rig.engine().files().remove("1.png", engine::BaseDir::Documents));
+        }
+        for (; done < m.saves; ++done) Save();
+        EXPECT_EQ(Counter(), m.counter) << m.saves;
+        EXPECT_EQ(h.shell.imagesSaved, std::stoi(m.counter));
+    }
+    EXPECT_TRUE(Picture(1)) << "the seventeenth save writes picture 1 again";
+    EXPECT_TRUE(Picture(16));
+    EXPECT_FALSE(h.rig.engine().files().exists("1.png.tmp", engine::BaseDir::Documents));
+    const auto& alerts = h.rig.engine().alerts().shown();
+    ASSERT_EQ(alerts.size(), 17u);
+    EXPECT_EQ(alerts.back().title, "");
+    EXPECT_EQ(alerts.back().message, "Image Saved to Photo Album");
+    EXPECT_EQ(alerts.back().buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(h.Count("click.wav"), 34);
+}
+
+// A folder where a file of the same name is about to go makes that one write fail.
+TEST_F(EndPage, AFailedWriteShowsNoAlertAndLeavesTheCounterAsItWas) {
+    Save();
+    ASSERT_EQ(Counter(), "1");
+    const std::filesystem::path docs = h.rig.documentsDir();
+    for (const char* blocker : {"2.png.tmp", "2.png", "imagesSaved.txt.tmp"}) {
+        SCOPED_TRACE(blocker);
+        std::filesystem::create_directories(docs / blocker / "keep");
+        Save();
+        EXPECT_EQ(h.rig.engine().alerts().shown().size(), 1u);
+        EXPECT_EQ(h.shell.imagesSaved, 1);
+        EXPECT_EQ(Counter(), "1");
+        EXPECT_TRUE(h.rig.logged("picture not saved"));
+        std::filesystem::remove_all(docs / blocker);
+    }
+    EXPECT_TRUE(Picture(1));
+    Save();
+    EXPECT_EQ(Counter(), "2");
+}
+
+class UnwritableDocuments : public EndPage {
+  protected:
+    static engine::RigOptions UnderAFile() {
+        static engine::TempDir dir("medplay-plain");
+        const std::filesystem::path file = dir.path() / "plain";
+        std::ofstream(file) << "not a folder";
+        return {.documentsDir = file / "Documents"};
+    }
+    UnwritableDocuments() : EndPage(UnderAFile()) {}
+};
+
+TEST_F(UnwritableDocuments, SaveShowsNoSuccessAndCountsNothing) {
+    Save();
+    EXPECT_TRUE(h.rig.engine().alerts().shown().empty());
+    EXPECT_EQ(h.shell.imagesSaved, 0);
+    EXPECT_FALSE(Counter());
+    EXPECT_TRUE(h.rig.logged("picture not saved"));
+}
+
+TEST_F(EndPage, CaptureFormPutsTheScreenInTheAlbumAndReportsOnlySuccess) {
+    p = &h.Enter("end_page_capture");
+    for (bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "capture fails" : "capture works");
+        h.rig.device().failCaptures = fail;
+        Save();
+        EXPECT_EQ(h.rig.device().captures.size(), fail ? 0u : 1u);
+        EXPECT_EQ(h.rig.engine().alerts().shown().size(), fail ? 0u : 1u);
+    }
+    EXPECT_TRUE(h.rig.logged("capture"));
+    EXPECT_EQ(h.shell.imagesSaved, 0);
+    EXPECT_FALSE(Counter()) << "the capture form keeps no counter";
+}
+
+}  // namespace
+}  // namespace medplay::testing

@@ -1,0 +1,129 @@
+// The command line of the binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Alerts.h"
+#include "engine/headless/Headless.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/TestScene.h"
+
+namespace engine::sdl {
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "medplay");
+    return ParseAppOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(AppOptions, ReadsEveryOption) {
+    const ParsedOptions p = Parse({"--scene", "babyBath", "--assets", "/tmp", "--window", "480x710",
+                                   "--screenshot", "shot.png", "--frames", "30", "--offscreen"});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.scene, "babyBath");
+    EXPECT_EQ(p.options.assetsDir, "/tmp");
+    ASSERT_TRUE(p.options.window);
+    EXPECT_EQ(p.options.window->width, 480);
+    EXPECT_EQ(p.options.window->height, 710);
+    EXPECT_EQ(p.options.screenshot, "shot.png");
+    EXPECT_EQ(p.options.frames, 30);
+    EXPECT_TRUE(p.options.offscreen);
+    EXPECT_TRUE(Parse({}).error.empty());
+    EXPECT_TRUE(Parse({"--help"}).help);
+}
+
+TEST(AppOptions, RefusesWhatItCannotUse) {
+    for (const auto& args : std::vector<std::vector<const char*>>{
+             {"--window", "480"}, {"--window", "0x710"}, {"--window", "480x"}, {"--window", "axb"},
+             {"--frames", "-1"}, {"--frames", "ten"}, {"--scene"}, {"--bogus"},
+             {"--offscreen"}, {"--assets", "/no/such/folder"}}) {
+        const ParsedOptions p = Parse(args);
+        EXPECT_FALSE(p.error.empty()) << args.front() << " " << (args.size() > 1 ? args[1] : "");
+    }
+}
+
+TEST(AppOptions, UnknownSceneAndNoDisplayExitWithAMessage) {
+    // No video driver can start under this name, so the window cannot open.
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::vector<const char*> args{"medplay", "--frames", "1"};
+    EXPECT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}), 1);
+    if (old != nullptr) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    // Offscreen needs no display; an unknown scene ends the run.
+    std::vector<const char*> off{"medplay", "--offscreen", "--screenshot", "/tmp/x.png", "--scene", "nowhere"};
+    EXPECT_EQ(RunSdlApp(static_cast<int>(off.size()), const_cast<char**>(off.data()), {}), 2);
+}
+
+// Sets an environment variable for the test's length.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    TempDir dir("medplay-app");
+    const std::string shot = (dir.path() / "shot.png").string();
+    int frames = 0;
+    bool alertShown = false;
+    const StartFunction start = [&](Engine& e, const AppOptions& o) {
+        EXPECT_EQ(o.frames, 4);
+        RegisterTestScene(e);
+        e.scenes().gotoScene(kTestSceneName);
+        e.events().add(kEnterFrame, [&frames, &alertShown, &e](const AppEvent&) {
+            ++frames;
+            alertShown = alertShown || e.alerts().isActive();
+        });
+        // A click on the alert button, in the coordinates of a half-size window.
+        const Obj button = e.scenes().current()->view().findChild("alertButton");
+        ASSERT_TRUE(button);
+        const Vec2 c = button->contentBounds()->centre();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.x = static_cast<int>(c.x / 2);
+            ev.button.y = static_cast<int>(c.y / 2);
+            SDL_PushEvent(&ev);
+        }
+    };
+    std::vector<const char*> args{"medplay", "--window", "384x568", "--frames", "4",
+                                  "--screenshot", shot.c_str()};
+    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), start), 0);
+    EXPECT_EQ(frames, 4);
+    EXPECT_TRUE(alertShown);
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 384);
+    EXPECT_EQ(s->h, 568);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace engine::sdl

@@ -1,0 +1,127 @@
+// Device services on the desktop: saving objects as PNG, the photo album, the pictures folder.
+#include "tests/sdl/Offscreen.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/sdl/SdlDevice.h"
+
+namespace engine::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kRed{220, 30, 40, 255};
+constexpr Color kGreen{30, 200, 60, 255};
+
+Color PixelOf(SDL_Surface* s, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const Color c{p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgba);
+    return c;
+}
+
+class DeviceTest : public Offscreen {
+protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        device.attach(renderer, rig.engine());
+        // Two squares with a gap: the picture is their common box.
+        group = rig.engine().newGroup();
+        group->x = 300;
+        group->y = 300;
+        for (auto [x, c] : {std::pair{0.0, kRed}, {150.0, kGreen}}) {
+            auto r = rig.engine().newRect(100, 100);
+            r->x = x;
+            r->fill = c;
+            group->insert(r);
+        }
+        layer().insert(group);
+    }
+    TempDir album{"medplay-album"};
+    SdlDevice device{album.path() / "medplay"};
+    GroupRef group;
+};
+
+TEST_F(DeviceTest, SavesAnObjectAsAPngOfItsBox) {
+    const fs::path file = rig.documentsDir() / "1.png";
+    ASSERT_TRUE(device.saveObjectPng(*group, file));
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 250);
+    EXPECT_EQ(s->h, 100);
+    EXPECT_TRUE(Near(PixelOf(s, 50, 50), kRed));
+    EXPECT_EQ(PixelOf(s, 125, 50).a, 0) << "the gap stays transparent";
+    EXPECT_TRUE(Near(PixelOf(s, 200, 50), kGreen));
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(fs::exists(rig.documentsDir() / "1.png.part"));
+}
+
+TEST_F(DeviceTest, SaveReportsFailureOnAFolderItCannotWriteTo) {
+    // Tests may run as root, where permissions stop nothing: a parent that is a file does.
+    const fs::path plain = rig.documentsDir() / "plain";
+    std::ofstream(plain) << "x";
+    for (const fs::path& bad : {plain / "1.png", rig.documentsDir() / "missing" / "1.png", fs::path()}) {
+        EXPECT_FALSE(device.saveObjectPng(*group, bad)) << bad;
+        EXPECT_FALSE(fs::exists(bad)) << bad;
+    }
+    group->removeSelf();
+    EXPECT_FALSE(device.saveObjectPng(*group, rig.documentsDir() / "gone.png")) << "a removed object has no picture";
+}
+
+TEST_F(DeviceTest, ARewrittenPictureIsReadAnew) {
+    auto shown = rig.engine().newImage("2.png", 100, 100, BaseDir::Documents);
+    shown->x = 600;
+    shown->y = 800;
+    layer().insert(shown);
+    drawFrame();
+    EXPECT_EQ(renderer.loadedPictures(), 0u);
+    ASSERT_TRUE(device.saveObjectPng(*group, rig.documentsDir() / "2.png"));
+    drawFrame();
+    EXPECT_EQ(renderer.loadedPictures(), 1u);
+    EXPECT_TRUE(Near(at(560, 800), kRed)) << Describe(at(560, 800));
+}
+
+TEST_F(DeviceTest, CapturesTheScreenIntoTheAlbum) {
+    ASSERT_TRUE(device.captureToAlbum());
+    ASSERT_TRUE(device.captureToAlbum());
+    ASSERT_EQ(device.captures().size(), 2u);
+    EXPECT_NE(device.captures()[0], device.captures()[1]);
+    EXPECT_EQ(device.captures()[0].parent_path(), album.path() / "medplay");
+    SDL_Surface* s = IMG_Load(device.captures()[0].string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 768);
+    EXPECT_EQ(s->h, 1136);
+    EXPECT_TRUE(Near(PixelOf(s, 300, 300), kRed));
+    SDL_FreeSurface(s);
+
+    std::ofstream(album.path() / "file") << "x";
+    SdlDevice blocked(album.path() / "file" / "medplay");
+    blocked.attach(renderer, rig.engine());
+    EXPECT_FALSE(blocked.captureToAlbum());
+    SdlDevice detached(album.path());
+    EXPECT_FALSE(detached.captureToAlbum());
+}
+
+TEST(PicturesDir, FollowsTheUsersSettings) {
+    TempDir home("medplay-home");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+    setenv("XDG_CONFIG_HOME", (home.path() / "cfg").c_str(), 1);
+    EXPECT_EQ(PicturesDir(), home.path() / "Pictures");
+    fs::create_directories(home.path() / "cfg");
+    std::ofstream(home.path() / "cfg" / "user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(PicturesDir(), home.path() / "Bilder");
+    setenv("XDG_PICTURES_DIR", "/srv/pictures", 1);
+    EXPECT_EQ(PicturesDir(), fs::path("/srv/pictures"));
+    unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine::sdl

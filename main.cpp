@@ -1,10 +1,15 @@
-// The game's entry: the SDL application runs the start-up function.
+// The game's entry: the SDL application runs the game's start-up.
+#include <memory>
+
 #include "engine/sdl/SdlApp.h"
-#include "engine/sdl/TestScene.h"
+#include "game.h"
 
 int main(int argc, char** argv) {
-    return engine::sdl::RunSdlApp(argc, argv, [](engine::Engine& engine, const engine::sdl::AppOptions&) {
-        engine::sdl::RegisterTestScene(engine);
-        engine.scenes().gotoScene(engine::sdl::kTestSceneName);
-    });
+    return engine::sdl::RunSdlApp(
+        argc, argv, [](engine::Engine& engine, const engine::sdl::AppOptions& options) {
+            auto game = std::make_shared<medplay::Game>(engine);
+            game->setFailAdLoads(options.failAds);
+            game->Start();
+            return std::shared_ptr<void>(game);
+        });
 }

@@ -57,7 +57,8 @@ struct Session {
         device.attach(*renderer, *engine);
     }
     ~Session() {
-        // Scenes go before the services their destroy handlers may use.
+        // The game goes first, then scenes, then the services their destroy handlers use.
+        game.reset();
         renderer.reset();
         engine.reset();
     }
@@ -91,12 +92,13 @@ struct Session {
     SdlDevice device;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Renderer> renderer;
+    std::shared_ptr<void> game;
     std::vector<DrawItem> items;
     std::size_t removedSeen = 0;
 };
 
 int StartGame(Session& s, const AppOptions& opt, const StartFunction& start) {
-    if (start) start(*s.engine, opt);
+    if (start) s.game = start(*s.engine, opt);
     if (opt.scene.empty()) return 0;
     auto& scenes = s.engine->scenes();
     if (!scenes.isRegistered(opt.scene)) {
@@ -257,13 +259,14 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
 
 const char* AppUsage() {
     return "usage: medplay [--scene NAME] [--assets DIR] [--window WIDTHxHEIGHT]\n"
-           "               [--screenshot FILE] [--frames N] [--offscreen]\n"
+           "               [--screenshot FILE] [--frames N] [--offscreen] [--fail-ads]\n"
            "  --scene NAME       go to that scene once start-up has run\n"
            "  --assets DIR       folder holding Images/ and Audio/ (default: beside the binary)\n"
            "  --window WxH       window size, such as 480x710\n"
            "  --frames N         run N display frames, then quit\n"
            "  --screenshot FILE  save the picture as PNG after the frames (default 60), then quit\n"
-           "  --offscreen        no window: draw into memory (needs --screenshot)\n";
+           "  --offscreen        no window: draw into memory (needs --screenshot)\n"
+           "  --fail-ads         the desktop ad networks fail every load\n";
 }
 
 ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -282,6 +285,8 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         std::string_view v;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--fail-ads") {
+            o.failAds = true;
         } else if (a == "--offscreen") {
             o.offscreen = true;
         } else if (a == "--scene") {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ struct AppOptions {
     std::filesystem::path screenshot;       // --screenshot FILE: save the picture, then exit
     int frames = 0;                         // --frames N: run N display frames, then exit
     bool offscreen = false;                 // --offscreen: no window, a software surface
+    bool failAds = false;                   // --fail-ads: the stand-in ad networks fail loads
 };
 
 struct ParsedOptions {
@@ -33,7 +35,8 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text);
 const char* AppUsage();
 
 // Registers the game's scenes and goes to the first one; runs once, before the first frame.
-using StartFunction = std::function<void(Engine&, const AppOptions&)>;
+// What it returns is kept alive for the run and released before the engine.
+using StartFunction = std::function<std::shared_ptr<void>(Engine&, const AppOptions&)>;
 
 // Returns the process exit code: 0 after a normal quit, 1 when there is no display or a
 // picture cannot be written, 2 for a wrong command line or an unknown scene.

@@ -102,7 +102,10 @@ TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
         });
         // A click on the alert button, in the coordinates of a half-size window.
         const Obj button = e.scenes().current()->view().findChild("alertButton");
-        ASSERT_TRUE(button);
+        if (!button) {
+            ADD_FAILURE() << "no alert button in the test scene";
+            return std::shared_ptr<void>();
+        }
         const Vec2 c = button->contentBounds()->centre();
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event ev{};
@@ -112,6 +115,7 @@ TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
             ev.button.y = static_cast<int>(c.y / 2);
             SDL_PushEvent(&ev);
         }
+        return std::shared_ptr<void>();
     };
     std::vector<const char*> args{"medplay", "--window", "384x568", "--frames", "4",
                                   "--screenshot", shot.c_str()};

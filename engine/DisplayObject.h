@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -111,7 +112,9 @@ public:
     template <class T>
     T& fields() {
         if (!extra_.has_value()) extra_ = T{};
-        return *std::any_cast<T>(&extra_);
+        T* f = std::any_cast<T>(&extra_);
+        MEDPLAY_ASSERT(f != nullptr, "an object holds fields of one type only");
+        return *f;
     }
     template <class T>
     T* findFields() {

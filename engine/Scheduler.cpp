@@ -84,6 +84,23 @@ void Tweens::cancel(const std::string& tag) {
     std::erase_if(tweens_, [&](const auto& kv) { return kv.second.p.tag == tag; });
 }
 
+void Tweens::pause(const std::string& tag, Owner owner) {
+    for (auto& [id, t] : tweens_) {
+        if (t.p.tag == tag && t.owner == owner) pause(TweenId{id});
+    }
+}
+
+void Tweens::resume(const std::string& tag, Owner owner) {
+    for (auto& [id, t] : tweens_) {
+        if (t.p.tag == tag && t.owner == owner) resume(TweenId{id});
+    }
+}
+
+void Tweens::cancel(const std::string& tag, Owner owner) {
+    std::erase_if(tweens_,
+                  [&](const auto& kv) { return kv.second.p.tag == tag && kv.second.owner == owner; });
+}
+
 void Tweens::pauseAll() {
     for (auto& [id, t] : tweens_) pause(TweenId{id});
 }

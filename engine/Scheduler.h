@@ -70,6 +70,11 @@ public:
     void pause(const std::string& tag);
     void resume(const std::string& tag);
     void cancel(const std::string& tag);
+    // The same, for one owner's tweens only: a scene being left runs its exit after the
+    // next scene's create, so app-wide tags would also reach the newcomer's tweens.
+    void pause(const std::string& tag, Owner owner);
+    void resume(const std::string& tag, Owner owner);
+    void cancel(const std::string& tag, Owner owner);
     void pauseAll();
     void resumeAll();
     void cancelOwner(Owner owner);

@@ -879,40 +879,10 @@ void ProcedureScene::PlaySound(int index) {
     shell_.PlayGameSound(index);
 }
 
-engine::TweenId ProcedureScene::tween(const engine::Obj& target, engine::TweenParams p) const {
-    std::string tag = p.tag;
-    const engine::TweenId id = Scene::tween(target, std::move(p));
-    if (id && !tag.empty()) {
-        if (tagged_.size() >= pruneAt_) PruneTweens();
-        tagged_.emplace_back(std::move(tag), id);
-    }
-    return id;
-}
+void ProcedureScene::PauseTag(const std::string& tag) { engine().tweens().pause(tag, owner()); }
 
-void ProcedureScene::PruneTweens() const {
-    const engine::Tweens& tw = engine().tweens();
-    std::erase_if(tagged_, [&](const auto& e) { return !tw.isActive(e.second); });
-    pruneAt_ = std::max<std::size_t>(64, 2 * tagged_.size());
-}
+void ProcedureScene::ResumeTag(const std::string& tag) { engine().tweens().resume(tag, owner()); }
 
-void ProcedureScene::PauseTag(const std::string& tag) {
-    for (const auto& [t, id] : tagged_) {
-        if (t == tag) engine().tweens().pause(id);
-    }
-}
-
-void ProcedureScene::ResumeTag(const std::string& tag) {
-    for (const auto& [t, id] : tagged_) {
-        if (t == tag) engine().tweens().resume(id);
-    }
-}
-
-void ProcedureScene::CancelTag(const std::string& tag) {
-    std::erase_if(tagged_, [&](const auto& e) {
-        if (e.first != tag) return false;
-        engine().tweens().cancel(e.second);
-        return true;
-    });
-}
+void ProcedureScene::CancelTag(const std::string& tag) { engine().tweens().cancel(tag, owner()); }
 
 }  // namespace medplay

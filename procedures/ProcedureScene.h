@@ -175,12 +175,8 @@ class ProcedureScene : public engine::Scene {
     bool FileSaveToAlbum();
     bool CaptureSaveToAlbum();
 
-    // --- Tweens of this scene, by tag. Tags are application-wide in the engine, but the
-    // scene that is being left runs its exit after the next scene's create: these act on
-    // this scene's own tweens only. ---
-    // Hides Scene::tween so that every tween the scene starts is known to the tag
-    // operations below.
-    engine::TweenId tween(const engine::Obj& target, engine::TweenParams p) const;
+    // --- Tweens of this scene, by tag. The scene being left runs its exit after the next
+    // scene's create, so these act on this scene's own tweens only. ---
     void PauseTag(const std::string& tag);
     void ResumeTag(const std::string& tag);
     void CancelTag(const std::string& tag);
@@ -257,7 +253,6 @@ class ProcedureScene : public engine::Scene {
     void MakeEndPageButtons();
     void RemoveEndPageButtons();
     bool OnStickerTouch(engine::TouchEvent& e);
-    void PruneTweens() const;
 
     Shell& shell_;
     const ProcedureDefinition def_;
@@ -265,8 +260,6 @@ class ProcedureScene : public engine::Scene {
     const ContentTable* table_;  // the profile's, or data() when it names none
     int patient_ = 1;
     std::map<std::string, StepBranch, std::less<>> branches_;
-    mutable std::vector<std::pair<std::string, engine::TweenId>> tagged_;
-    mutable std::size_t pruneAt_ = 64;
 };
 
 // The drop test: false when either object is missing or has no content bounds, or when a

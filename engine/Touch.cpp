@@ -93,6 +93,12 @@ bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, bool forced,
 
 }  // namespace
 
+std::vector<Obj> HitListIn(const Obj& root, Vec2 point, bool tap) {
+    std::vector<Obj> out;
+    if (root) Collect(root, point, tap, 1, false, out);
+    return out;
+}
+
 std::vector<Obj> TouchRouter::hitList(double x, double y, bool tap) const {
     std::vector<Obj> out;
     if (modalActive()) {

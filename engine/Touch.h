@@ -31,6 +31,11 @@ struct TapEvent {
     double timeMs = 0;
 };
 
+// Objects in root's subtree under the point with a touch (or tap) listener, ordered as the
+// router orders them; root's own ancestors play no part. Controls that route touches to
+// their content use it.
+std::vector<Obj> HitListIn(const Obj& root, Vec2 point, bool tap);
+
 class TouchRouter {
 public:
     // Press and release this close in place (content units) and time make a tap.

@@ -14,32 +14,7 @@ namespace {
 // The velocity of a fling comes from the last stretch of the drag only.
 constexpr double kVelocityWindowMs = 100;
 
-bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, std::vector<Obj>& out) {
-    if (!obj->isVisible || !obj->exists()) return false;
-    const double a = alphaAbove * obj->alpha;
-    bool hit = false;
-    if (Group* g = obj->asGroup()) {
-        const auto kids = g->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if (Collect(*it, p, tap, a, out)) hit = true;
-        }
-    } else {
-        if (a <= 0 && !obj->isHitTestable) return false;
-        auto local = obj->contentToLocal(p);
-        if (!local || !obj->localBox().contains(*local)) return false;
-        hit = true;
-    }
-    if (hit && (tap ? obj->hasTapListener() : obj->hasTouchListener())) out.push_back(obj);
-    return hit;
-}
-
 }  // namespace
-
-std::vector<Obj> HitListIn(const Obj& root, Vec2 point, bool tap) {
-    std::vector<Obj> out;
-    if (root) Collect(root, point, tap, 1, out);
-    return out;
-}
 
 std::optional<Bounds> ClipRegion(const DisplayObject& obj) {
     std::optional<Bounds> clip;

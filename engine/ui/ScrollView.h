@@ -107,8 +107,4 @@ private:
 // every scroll view above it, in content coordinates; none when no scroll view holds it.
 std::optional<Bounds> ClipRegion(const DisplayObject& obj);
 
-// Content objects under the point with a touch (or tap) listener, top-most first, each object
-// before its ancestor groups (the order the touch router uses), within one subtree.
-std::vector<Obj> HitListIn(const Obj& root, Vec2 point, bool tap);
-
 }  // namespace engine::ui

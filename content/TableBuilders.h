@@ -1,6 +1,9 @@
 // Building blocks the three mode tables share; private to the content library.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include <string>
 
 #include "content/ContentTable.h"
@@ -25,6 +28,11 @@ RecordList SelectionHeader(const ContentTable& t);
 
 // The six procedure buttons of standard and vaccine mode, pictures in `folder`.
 RecordList ProcedureChoices(const ContentTable& t, const std::string& folder);
+
+// The selection header and the three patient buttons, pictures "patient_N.png" in `folder`,
+// patient N centred at places[N - 1] (x, y).
+RecordList PatientChoices(const ContentTable& t, const std::string& folder,
+                          const std::array<std::pair<double, double>, 3>& places);
 
 // Tray tables of the procedure, lab and feeding scenes of standard and vaccine mode;
 // the lab and feeding backdrops come from `artFolder`.

@@ -109,6 +109,23 @@ RecordList ProcedureChoices(const ContentTable& t, const std::string& folder) {
     return list;
 }
 
+RecordList PatientChoices(const ContentTable& t, const std::string& folder,
+                          const std::array<std::pair<double, double>, 3>& places) {
+    RecordList list = SelectionHeader(t);
+    for (int value = 1; value <= 3; ++value) {
+        const auto& [x, y] = places[static_cast<std::size_t>(value - 1)];
+        list.push_back({.IMG = folder + "patient_" + std::to_string(value) + ".png",
+                        .W = 256,
+                        .H = 256,
+                        .X = x,
+                        .Y = y,
+                        .NAME = "select",
+                        .CLICKABLE = true,
+                        .VALUE = value});
+    }
+    return list;
+}
+
 LayoutRecord TrayPicture(const ContentTable& t, int page) {
     return {.IMG = ToolPath("Vornel_InventoryTray.png"),
             .W = 747,
@@ -301,20 +318,8 @@ ContentTable BuildData(ContentArea area) {
     t.SELECT_PROCEDURE_BG = Backdrop(t, "Images/background/BG_armgirl.png");
     t.SELECT_PATIENT_BG = Backdrop(t, "Images/background/BG_armboy2.png");
     t.SELECT_PROCEDURE = ProcedureChoices(t, "Images/modes/");
-    t.SELECT_PATIENT = SelectionHeader(t);
-    auto patient = [&](int value, double x, double y) {
-        return LayoutRecord{.IMG = "Images/modes/patient_" + std::to_string(value) + ".png",
-                            .W = 256,
-                            .H = 256,
-                            .X = x,
-                            .Y = y,
-                            .NAME = "select",
-                            .CLICKABLE = true,
-                            .VALUE = value};
-    };
-    t.SELECT_PATIENT.push_back(patient(1, 0.75 * W, 420));
-    t.SELECT_PATIENT.push_back(patient(2, 0.25 * W, 420));
-    t.SELECT_PATIENT.push_back(patient(3, 0.5 * W, 820));
+    t.SELECT_PATIENT =
+        PatientChoices(t, "Images/modes/", {{{0.75 * W, 420}, {0.25 * W, 420}, {0.5 * W, 820}}});
     t.GAME_MODE = {"butterfly", "syringe", "iv_drip", "iv_donation", "arm_inject", "butt_inject"};
 
     AddProcedureTables(t, "Images/background/");

@@ -79,6 +79,8 @@ void BM_EngineDraws500(benchmark::State& state) {
         s.renderer->draw(items, Affine{});
         s.canvas.flush();
     }
+    // A placeholder costs far more than a picture: the comparison only holds with the file.
+    if (s.rig.logged("cannot be loaded")) state.SkipWithError("the test picture did not load");
     state.counters["items"] = static_cast<double>(items.size());
 }
 BENCHMARK(BM_EngineDraws500)->Arg(48)->Arg(8)->Unit(benchmark::kMicrosecond);

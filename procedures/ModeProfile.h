@@ -14,7 +14,11 @@
 
 namespace medplay {
 
-// A place in content units, with the rotation a picture takes there (degrees).
+// The two modes whose procedure scenes come in pairs.
+enum class PlayMode { Standard, Vaccine };
+
+// A place in content units, with the rotation a picture takes there (degrees). Offsets
+// (places relative to another object) use the same type.
 struct Placement {
     double x = 0;
     double y = 0;
@@ -36,15 +40,17 @@ struct ModeProfile {
     const ContentTable* content = nullptr;   // data() or dataVaccine()
     const AudioCatalogue* sounds = nullptr;  // audiodata() or audiodataVaccine()
     std::string artFolder;                   // "Images/background/"
-    // Entry p - 1 serves patient p; the last entry serves every higher number (vaccine mode
-    // has two, so patients 2 and 3 look and behave alike).
+    PlayMode mode = PlayMode::Standard;
+    // Entry p - 1 serves patient p; the last entry serves every higher number.
     std::vector<PatientArt> patients;
     std::string nextScene;  // "lab", "lab_vaccine"
 
     // The patient number the art and places follow for this visit: selectedChar (1 when
-    // unset), limited to the arts the profile has.
+    // unset); in vaccine mode every number above 1 counts as 2; never above the number of
+    // arts the profile has.
     int PatientFor(const Shell& shell) const {
-        const int p = PatientNumber(shell);
+        int p = PatientNumber(shell);
+        if (mode == PlayMode::Vaccine) p = std::min(p, 2);
         const int n = static_cast<int>(patients.size());
         return n == 0 ? p : std::min(p, n);
     }
@@ -62,5 +68,11 @@ struct ModeProfile {
         return it->second;
     }
 };
+
+// A profile of the mode with its table, catalogue and art folder, named after the standard
+// scene (the vaccine twin adds "_vaccine" to the scene and to the next scene); the caller
+// adds the patients.
+ModeProfile MakeModeProfile(PlayMode mode, std::string_view standardScene,
+                            std::string_view standardNext);
 
 }  // namespace medplay

@@ -200,7 +200,31 @@ void ProcedureScene::exit() {
     shell_.StopSoundEffect();
 }
 
-void ProcedureScene::BuildPatient(engine::Group&) {}
+void ProcedureScene::BuildPatient(engine::Group& group) {
+    // A replacement keeps the old group's layer: the patient stays beneath the tools.
+    std::size_t layer = group.numChildren();
+    if (patientGroup) {
+        if (auto at = group.indexOf(patientGroup.get())) layer = *at;
+        patientGroup->removeSelf();
+    }
+    patientGroup.reset();
+    patientFrames.clear();
+    const PatientArt* art = profile_.ArtFor(patient_);
+    if (art == nullptr || art->pictures.empty()) return;
+    patientGroup = std::make_shared<engine::Group>();
+    patientGroup->name = "patientGroup";
+    const ContentTable& t = content();
+    for (std::size_t i = 0; i < art->pictures.size(); ++i) {
+        auto pic = engine().newImage(profile_.artFolder + art->pictures[i], t.W_, t.H_);
+        pic->name = i == 0 ? "body" : "body" + std::to_string(i + 1);
+        pic->isVisible = i == 0;
+        patientGroup->insert(pic);
+        patientFrames.push_back(pic);
+    }
+    patientGroup->x = 0.5 * t.W_;
+    patientGroup->y = 0.5 * t.H_;
+    group.insertAt(layer, patientGroup);
+}
 
 void ProcedureScene::BuildTools() {
     const ContentTable& t = content();

@@ -115,7 +115,10 @@ class ProcedureScene : public engine::Scene {
     void exit() override;
 
     // --- Set-up (create handler). ---
-    // Makes patientGroup inside the group; the frame itself makes none.
+    // Replaces patientGroup inside the group: the profile's pictures of this visit's patient,
+    // each 768 x 1136 at the group's origin, the group at the content centre; the first
+    // ("body") shown, the further arm frames ("body2", "body3") hidden. A profile without
+    // pictures makes no group.
     virtual void BuildPatient(engine::Group& group);
     // Decorations, overlayGroup, tray tools, first targets, then AttachToolListeners.
     void BuildTools();
@@ -220,6 +223,7 @@ class ProcedureScene : public engine::Scene {
     engine::GroupRef placedStickerGroup;
     engine::GroupRef StickerPicker;
     engine::GroupRef patientGroup;
+    std::vector<engine::Obj> patientFrames;  // body, body2, body3 of patientGroup
     std::vector<engine::Obj> HintSparkle;
     std::vector<engine::Obj> CompletionSparkle;
     engine::Obj InstructionBanner;

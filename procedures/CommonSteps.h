@@ -1,0 +1,42 @@
+// Step branches that the blood draws and the injections share: the alcohol wipe and the
+// cotton ball with its patch.
+#pragma once
+
+#include <functional>
+
+#include "engine/DisplayObject.h"
+#include "procedures/ProcedureScene.h"
+
+namespace medplay {
+
+// The alcohol wipe: moves of swab copies over their target are counted across any number of
+// copies; the 125th ends the drag, fades the copy out, makes the next step's target, and
+// completes the step with the copy (which then hides).
+class SwabWipe {
+  public:
+    static constexpr int kGoal = 125;
+    static constexpr double kFadeMs = 300;
+
+    // makeNextTarget runs after the fade, right before CompleteStep.
+    SwabWipe(ProcedureScene& scene, std::function<void()> makeNextTarget);
+    SwabWipe(const SwabWipe&) = delete;
+    SwabWipe& operator=(const SwabWipe&) = delete;
+
+    // The "alcohol" step branch: one counted move of a copy on its target.
+    void Count(const engine::Obj& copy);
+
+    int scrubCount = 0;
+
+  private:
+    ProcedureScene& scene_;
+    std::function<void()> makeNextTarget_;
+    bool finishing_ = false;  // the goal was reached: the step completes after the fade
+};
+
+// The cotton step's drop: the copy's drag ends and it stays at content point `at`, its
+// tray cotton ball hides, and the patch goes into the copy's tray page just above it, at
+// `patchScale`. Returns the patch.
+engine::Obj PlaceCottonPatch(ProcedureScene& scene, const engine::Obj& copy, engine::Vec2 at,
+                             double patchScale);
+
+}  // namespace medplay

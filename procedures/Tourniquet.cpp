@@ -1,0 +1,147 @@
+// The tourniquet, the fist pump and the release.
+#include "procedures/Tourniquet.h"
+
+#include "engine/DisplayHelper.h"
+#include "shell/audiodata.h"
+
+namespace medplay {
+
+Tourniquet::Tourniquet(ProcedureScene& scene, TourniquetLayout layout)
+    : scene_(scene), layout_(layout) {}
+
+void Tourniquet::PlaceBand(const engine::Obj& band) {
+    scene_.PlaySound(PLACE_SOUND);
+    scene_.EndDrag(band);
+    const ToolFields& f = band->fields<ToolFields>();
+    if (f.targetArea) MoveToContent(*band, ContentPosition(*f.targetArea));
+    band->isVisible = false;
+
+    auto pic = scene_.engine().newImage(kPicture, kWidth, kHeight);
+    pic->name = "tourniquet";
+    if (auto at = scene_.profile().PlaceFor(scene_.patient(), "tourniquet")) {
+        pic->x = at->x;
+        pic->y = at->y;
+        pic->rotation = at->rotation;
+    } else {
+        scene_.engine().log().warning("scene \"" + scene_.name() +
+                                      "\": no tourniquet place, put on the band's target");
+        const engine::Vec2 p = ContentPosition(*band);
+        pic->x = p.x;
+        pic->y = p.y;
+    }
+    scene_.view().insert(pic);
+    picture = pic;
+    scene_.ShowBanner("text_pump.png");
+    FistPump(band);
+}
+
+void Tourniquet::FistPump(const engine::Obj& band) {
+    const ContentTable& t = scene_.content();
+    auto area = scene_.engine().newRect(layout_.handW, layout_.handH);
+    area->name = "handArea";
+    area->alpha = kHandAlpha;
+    area->x = layout_.handX * t.W_;
+    area->y = layout_.handY * t.H_;
+    scene_.view().insert(area);
+    handArea = area;
+    handListener_ = area->addTouchListener(
+        [this, band](engine::TouchEvent& e) { return OnHandTouch(e, band); });
+}
+
+bool Tourniquet::OnHandTouch(engine::TouchEvent& e, const engine::Obj& band) {
+    if (e.phase != engine::Phase::Ended || handListener_ == 0) return false;
+    handArea->removeListener(handListener_);
+    handListener_ = 0;
+    Pump(band, 1);
+    return true;
+}
+
+void Tourniquet::Pump(const engine::Obj& band, std::size_t frame) {
+    const auto& frames = scene_.patientFrames;
+    if (frame >= frames.size()) {
+        ShowVein(band);
+        return;
+    }
+    scene_.tween(nullptr, {.timeMs = kPumpFrameMs,
+                           .onComplete =
+                               [this, band, frame] {
+                                   const auto& fs = scene_.patientFrames;
+                                   if (frame < fs.size()) {
+                                       fs[frame - 1]->isVisible = false;
+                                       fs[frame]->isVisible = true;
+                                   }
+                                   Pump(band, frame + 1);
+                               },
+                           .tag = "animations"});
+}
+
+void Tourniquet::ShowVein(const engine::Obj& band) {
+    if (auto jump = scene_.profile().PlaceFor(scene_.patient(), "tourniquetVein");
+        jump && picture) {
+        picture->y = jump->y;
+    }
+    const ContentTable& t = scene_.content();
+    auto pic = scene_.engine().newImage(kVeinPicture, kVeinWidth, kVeinHeight);
+    pic->name = "vein";
+    pic->x = layout_.veinX * t.W_;
+    pic->y = layout_.veinY * t.H_;
+    pic->alpha = 0;
+    scene_.view().insert(pic);
+    vein = pic;
+    scene_.tween(pic, {.alpha = 1,
+                       .timeMs = kVeinFadeMs,
+                       .onComplete = [this, band] { scene_.CompleteStep(band); },
+                       .tag = "animations"});
+}
+
+void Tourniquet::TourniquetRelease(const engine::Obj& finisher) {
+    scene_.RemoveBanner();
+    scene_.CancelTag("next");
+    scene_.HideHintSparkle();
+    if (!picture) {
+        // No band was placed: nothing to take off, the step completes as it would.
+        scene_.engine().log().warning("scene \"" + scene_.name() +
+                                      "\": release without a tourniquet");
+        scene_.CompleteStep(finisher);
+        return;
+    }
+    const engine::Obj done = finisher ? finisher : picture;
+    releaseListener_ = picture->addTouchListener(
+        [this, done](engine::TouchEvent& e) { return OnReleaseTouch(e, done); });
+    scene_.ShowHintArrowAt(picture);
+    if (scene_.HintArrow) scene_.HintArrow->x -= kArrowShift;
+}
+
+bool Tourniquet::OnReleaseTouch(engine::TouchEvent& e, const engine::Obj& finisher) {
+    ToolFields& f = picture->fields<ToolFields>();
+    switch (e.phase) {
+        case engine::Phase::Began:
+            f.isFocus = true;
+            break;
+        case engine::Phase::Moved: {
+            if (!f.isFocus || releaseListener_ == 0) break;
+            f.isFocus = false;
+            picture->removeListener(releaseListener_);
+            releaseListener_ = 0;
+            scene_.ShowHintArrow(nullptr);
+            scene_.PlaySound(CHIME_SOUND);
+            auto wait = [this, finisher] {
+                scene_.tween(nullptr,
+                             {.timeMs = kReleaseWaitMs,
+                              .onComplete = [this, finisher] { scene_.CompleteStep(finisher); },
+                              .tag = "animations"});
+            };
+            scene_.tween(
+                picture,
+                {.alpha = 0, .timeMs = kReleaseFadeMs, .onComplete = wait, .tag = "animations"});
+            break;
+        }
+        case engine::Phase::Ended:
+        case engine::Phase::Cancelled:
+            f.isFocus = false;
+            break;
+    }
+    return true;
+}
+
+}  // namespace medplay

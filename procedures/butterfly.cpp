@@ -1,0 +1,227 @@
+// The butterfly blood draw, "butterfly" and "butterfly_vaccine": band and fist pump, wipe,
+// butterfly needle, three vials filled drop by drop, cotton ball and tourniquet release.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "procedures/CommonSteps.h"
+#include "procedures/Tourniquet.h"
+#include "procedures/procedures.h"
+
+namespace medplay {
+
+namespace {
+
+constexpr const char* kDropPicture = "Images/tools/Vornel_ButterflyNeedle1e.png";
+constexpr const char* kFillPrefix = "Images/tools/Vornel_BloodVial1";
+constexpr int kDropsPerVial = 5;
+constexpr int kVials = 3;
+
+class Butterfly : public ProcedureScene {
+  public:
+    static constexpr double kNeedleWaitMs = 500;
+    static constexpr double kNeedleFadeMs = 600;
+    static constexpr double kDropFadeMs = 200;
+    static constexpr double kDropFallMs = 400;
+    static constexpr double kDropFall = 130;
+    static constexpr double kVialSlide = 400;
+    static constexpr double kVialSlideMs = 300;
+    static constexpr double kNeedleOutMs = 500;
+
+    Butterfly(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition def,
+              ModeProfile profile)
+        : ProcedureScene(ctx, shell, std::move(def), std::move(profile)),
+          tourniquet_(*this),
+          wipe_(*this, [this] { MakeTarget("needle", At(0.5, 0.25).x, At(0.5, 0.25).y); }) {
+        SetStepBranch("band", [this](const engine::Obj& band, engine::TouchEvent&) {
+            tourniquet_.PlaceBand(band);
+        });
+        SetStepBranch("alcohol",
+                      [this](const engine::Obj& copy, engine::TouchEvent&) { wipe_.Count(copy); });
+        SetStepBranch("needle", [this](const engine::Obj& needle, engine::TouchEvent&) {
+            InsertNeedle(needle);
+        });
+        SetStepBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
+            EndDrag(vial);
+            MoveToContent(*vial, At(0.79, 0.66));
+            DropFill(vial, nullptr);
+        });
+        SetStepBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
+            PlaceCottonPatch(*this, copy, At(0.525, 0.3), 0.7);
+            tourniquet_.TourniquetRelease(nullptr);
+        });
+    }
+
+  private:
+    engine::Vec2 At(double fx, double fy) const { return {fx * content().W_, fy * content().H_}; }
+
+    void InsertNeedle(const engine::Obj& needle) {
+        EndDrag(needle);
+        needle->isVisible = false;
+        if (needleGroup_) needleGroup_->removeSelf();
+        needleGroup_ = std::make_shared<engine::Group>();
+        needleGroup_->name = "needleGroup";
+        auto pic = [this](const char* letter, double w, double h, engine::Vec2 at) {
+            auto p = engine().newImage(
+                std::string("Images/tools/Vornel_ButterflyNeedle1") + letter + ".png", w, h);
+            p->name = std::string("needle1") + letter;
+            p->x = at.x;
+            p->y = at.y;
+            needleGroup_->insert(p);
+            return p;
+        };
+        pic("c", 330, 351, At(0.666, 0.5));
+        auto inserted = pic("d", 330, 351, At(0.666, 0.5));
+        inserted->alpha = 0;
+        pic("b", 274, 361, At(0.522, 0.275));  // in front of the other two
+        view().insert(needleGroup_);
+        auto fadeIn = [this, inserted, needle] {
+            tween(inserted, {.alpha = 1,
+                             .timeMs = kNeedleFadeMs,
+                             .onComplete =
+                                 [this, needle] {
+                                     CompleteStep(needle);
+                                     MakeTarget("vial", At(0.8, 0.6).x, At(0.8, 0.6).y);
+                                 },
+                             .tag = "animations"});
+        };
+        tween(nullptr, {.timeMs = kNeedleWaitMs, .onComplete = fadeIn, .tag = "animations"});
+    }
+
+    // One drop falls into the vial; the next follows until the vial is full.
+    void DropFill(const engine::Obj& vial, const engine::Obj& fill) {
+        auto drop = engine().newImage(kDropPicture, 26, 31);
+        drop->name = "drop";
+        const engine::Vec2 at = At(0.792, 0.465);
+        drop->x = at.x;
+        drop->y = at.y;
+        drop->alpha = 0;
+        view().insert(drop);
+        auto landed = [this, vial, fill] { DropLanded(vial, fill); };
+        auto fadeOut = [this, drop, landed] {
+            tween(drop,
+                  {.alpha = 0, .timeMs = kDropFadeMs, .onComplete = landed, .tag = "animations"});
+        };
+        auto fall = [this, drop, at, fadeOut] {
+            tween(drop, {.y = at.y + kDropFall,
+                         .timeMs = kDropFallMs,
+                         .onComplete = fadeOut,
+                         .tag = "animations"});
+        };
+        tween(drop, {.alpha = 1, .timeMs = kDropFadeMs, .onComplete = fall, .tag = "animations"});
+    }
+
+    void DropLanded(const engine::Obj& vial, const engine::Obj& fill) {
+        vial->isVisible = false;
+        ++dropCount_;
+        if (dropCount_ < kDropsPerVial) {
+            if (fill) fill->removeSelf();
+            static constexpr const char* kLetters[] = {"b", "c", "d", "e"};
+            auto next = engine().newImage(
+                std::string(kFillPrefix) + kLetters[dropCount_ - 1] + ".png", 159, 349);
+            next->name = "vialFill";
+            next->xScale = next->yScale = 0.5;
+            view().insert(next);
+            MoveToContent(*next, ContentPosition(*vial));
+            DropFill(vial, next);
+            return;
+        }
+        dropCount_ = 0;
+        ++vialCount_;
+        auto filled = [this, vial] { VialFilled(vial); };
+        if (fill) {
+            tween(fill, {.x = fill->x + kVialSlide,
+                         .timeMs = kVialSlideMs,
+                         .onComplete = filled,
+                         .tag = "animations"});
+        } else {
+            filled();
+        }
+    }
+
+    void VialFilled(const engine::Obj& vial) {
+        if (vialCount_ < kVials) {
+            // Back in the tray, shown and listening, for the next vial of the same step.
+            ReleaseTool(vial);
+            ListenToTool(vial);
+            return;
+        }
+        auto done = [this, vial] {
+            CompleteStep(vial);
+            MakeTarget("cottonball", At(0.485, 0.3).x, At(0.485, 0.3).y);
+        };
+        tween(needleGroup_,
+              {.alpha = 0, .timeMs = kNeedleOutMs, .onComplete = done, .tag = "animations"});
+    }
+
+    Tourniquet tourniquet_;
+    SwabWipe wipe_;
+    engine::GroupRef needleGroup_;
+    int dropCount_ = 0;
+    int vialCount_ = 0;
+};
+
+ProcedureDefinition ButterflyDefinition() {
+    return {
+        .StepList = {{"band", "alcohol", "needle", "vial", "cottonball"}},
+        .BannerList = {{"text_applyband.png", "text_alcoholswab.png", "text_butterflyneedle.png",
+                        "text_bloodvial.png", "text_bandaid.png"}},
+        .toolTable = &ContentTable::BUTTERFLY_TOOLS,
+        .decorationTable = &ContentTable::BUTTERFLY_OBJ,
+        // Placed by the profile: the same for every patient of both modes.
+        .firstTargets = {{.name = "bandTarget", .tools = {"band"}},
+                         {.name = "swabTarget", .w = 120, .h = 600, .tools = {"alcohol"}}},
+        .listeners = {{"band", ToolListener::Drag},
+                      {"alcohol", ToolListener::SwabCopy},
+                      {"needle", ToolListener::Drag},
+                      {"vial", ToolListener::Drag},
+                      {"cottonball", ToolListener::CottonCopy}},
+    };
+}
+
+// Pictures of one arm: "Vornel_" word "Arm_BG" set letter ".png", frames a, b and c; the
+// tourniquet's place, and the place it jumps to when the vein shows, if it does.
+PatientArt Arm(const ContentTable& t, const std::string& word, const char* set, int frames,
+               Placement tourniquet, std::optional<Placement> veinJump = std::nullopt) {
+    PatientArt art;
+    art.places["bandTarget"] = {0.4 * t.W_, 0.15 * t.H_};
+    art.places["swabTarget"] = {0.5 * t.W_, 0.35 * t.H_};
+    for (int i = 0; i < frames; ++i) {
+        art.pictures.push_back("Vornel_" + word + "Arm_BG" + set + std::string(1, char('a' + i)) +
+                               ".png");
+    }
+    art.places["tourniquet"] = tourniquet;
+    if (veinJump) art.places["tourniquetVein"] = *veinJump;
+    return art;
+}
+
+ModeProfile ButterflyProfile(PlayMode mode) {
+    ModeProfile p = MakeModeProfile(mode, "butterfly", "lab");
+    const ContentTable& t = *p.content;
+    const double W = t.W_, H = t.H_;
+    if (mode == PlayMode::Standard) {
+        p.patients = {
+            Arm(t, "Boy", "1", 2, {0.475 * W, 0.22 * H, 0}, Placement{0.475 * W, 0.185 * H}),
+            Arm(t, "Girl", "1", 3, {0.45 * W, 0.24 * H, 25}),
+            Arm(t, "Boy", "2", 3, {0.435 * W, 0.24 * H, 20}),
+        };
+    } else {
+        const Placement fixed{0.475 * W, 0.185 * H, 0};
+        p.patients = {Arm(t, "Boy", "1", 3, fixed), Arm(t, "Girl", "1", 3, fixed)};
+    }
+    return p;
+}
+
+}  // namespace
+
+void RegisterButterfly(Shell& shell) {
+    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+        ModeProfile profile = ButterflyProfile(mode);
+        const std::string name = profile.sceneName;
+        shell.engine().scenes().registerScene(
+            name,
+            ProcedureSceneFactory<Butterfly>(shell, ButterflyDefinition(), std::move(profile)));
+    }
+}
+
+}  // namespace medplay

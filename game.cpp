@@ -4,6 +4,7 @@
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
 #include "menus/menus.h"
+#include "procedures/procedures.h"
 #include "shell/StartUp.h"
 
 namespace medplay {
@@ -17,7 +18,11 @@ void Game::Start(const std::string& sceneOverride) {
     engine::Engine& engine = shell_.engine();
     StartHooks hooks{
         // Each area adds its Register...Scenes(shell) call here as it lands.
-        .registerScenes = [](Shell& shell) { RegisterMenuScenes(shell); },
+        .registerScenes =
+            [](Shell& shell) {
+                RegisterMenuScenes(shell);
+                RegisterProcedureScenes(shell);
+            },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {
                 // Desktop builds have no mobile plug-ins: the stand-in networks serve.

@@ -172,7 +172,8 @@ void StandInNetwork::buildOverlay() {
 void StandInNetwork::buildBanner(BannerPosition position) {
     hide();
     const double W = engine_.contentWidth(), H = engine_.contentHeight();
-    const double h = 100;
+    // Thin, so that it hides as little as it can of the tray along the bottom.
+    const double h = 64;
     banner_ = engine_.newGroup();
     banner_->name = kAdBannerName;
     // Beneath every overlay and alert of the system layer.
@@ -188,7 +189,7 @@ void StandInNetwork::buildBanner(BannerPosition position) {
     strip->addTapListener([](TapEvent&) { return true; });
     banner_->insert(strip);
 
-    auto text = engine_.newText("ADVERTISEMENT - stand-in banner " + options_.label, "", 30);
+    auto text = engine_.newText("ADVERTISEMENT - stand-in banner " + options_.label, "", 24);
     text->name = "adBannerLabel";
     text->x = strip->x;
     text->y = strip->y;

@@ -127,13 +127,13 @@ TEST_F(StandInTest, BannerStripAtTheBottomOrTheTopAndHidden) {
     EXPECT_TRUE(hasText(b, "ADVERTISEMENT - stand-in banner (admob)"));
     auto box = b->contentBounds();
     ASSERT_TRUE(box);
-    EXPECT_DOUBLE_EQ(box->centre().y, H - 50);
+    EXPECT_DOUBLE_EQ(box->centre().y, H - 32);
 
     send(kShowBannerAd);
     rig.advance(20);
     ASSERT_EQ(rig.findAll(kAdBannerName).size(), 1u);
-    EXPECT_DOUBLE_EQ(rig.find(kAdBannerName)->contentBounds()->centre().y, 50);
-    rig.tap(100, 50);  // the banner's, not the scene's
+    EXPECT_DOUBLE_EQ(rig.find(kAdBannerName)->contentBounds()->centre().y, 32);
+    rig.tap(100, 32);  // the banner's, not the scene's
     EXPECT_EQ(touches, 0);
 
     rig.gotoScene("b");

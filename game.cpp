@@ -3,6 +3,7 @@
 
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
+#include "followup/followup.h"
 #include "menus/menus.h"
 #include "procedures/procedures.h"
 #include "shell/StartUp.h"
@@ -22,6 +23,7 @@ void Game::Start(const std::string& sceneOverride) {
             [](Shell& shell) {
                 RegisterMenuScenes(shell);
                 RegisterProcedureScenes(shell);
+                RegisterFollowupScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

@@ -1,0 +1,23 @@
+// Registration of the lab and feeding scenes, one scene class and two profiles each.
+#include "followup/followup.h"
+
+#include "followup/eat.h"
+#include "followup/lab.h"
+
+namespace medplay {
+
+void RegisterFollowupScenes(Shell& shell) {
+    engine::SceneManager& scenes = shell.engine().scenes();
+    for (const bool vaccine : {false, true}) {
+        ModeProfile lab = LabProfile(vaccine);
+        const std::string labName = lab.sceneName;
+        scenes.registerScene(
+            labName, ProcedureSceneFactory<LabScene>(shell, LabDefinition(), std::move(lab)));
+        ModeProfile eat = EatProfile(vaccine);
+        const std::string eatName = eat.sceneName;
+        scenes.registerScene(
+            eatName, ProcedureSceneFactory<EatScene>(shell, EatDefinition(), std::move(eat)));
+    }
+}
+
+}  // namespace medplay

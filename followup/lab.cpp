@@ -1,0 +1,364 @@
+// The lab scenes "lab" and "lab_vaccine": labelling the vials, bagging them, leaving.
+#include "followup/lab.h"
+
+#include <algorithm>
+
+#include "content/data.h"
+#include "engine/DisplayHelper.h"
+#include "shell/audiodata.h"
+
+namespace medplay {
+
+namespace {
+
+constexpr const char* kBagPicture = "Images/tools/Vornel_SpecimenBag.png";
+constexpr double kBagWidth = 630;
+constexpr double kBagHeight = 864;
+constexpr double kBagScale = 0.5;
+constexpr const char* kVialPicture = "Images/tools/Vornel_BloodVial1e.png";
+constexpr double kVialWidth = 159;
+constexpr double kVialHeight = 349;
+constexpr double kVialScale = 0.5;
+constexpr double kVialStepFraction = 0.08;  // of W, per vial number
+constexpr double kVialYFraction = 0.625;    // of H
+constexpr const char* kLabelPicture = "Images/tools/Vornel_SpecimenLabel.png";
+constexpr double kLabelWidth = 63;
+constexpr double kLabelHeight = 144;
+constexpr double kLabelScale = 0.6;
+constexpr double kLabelShift = 2;  // left of the vial's centre
+constexpr double kMouthWidth = 150;
+constexpr double kMouthHeight = 30;
+constexpr const char* kArrowPicture = "Images/tools/arrow1.png";
+constexpr double kArrowSize = 50;
+constexpr double kBlinkMs = 300;
+
+}  // namespace
+
+ProcedureDefinition LabDefinition() {
+    return {
+        .StepList = {{"label"}},
+        .BannerList = {{"text_baglabel.png"}},
+        .toolTable = &ContentTable::LAB_TOOLS,
+        // The label's listener is the lab's own; every other record is scenery.
+        .listeners = {},
+    };
+}
+
+ModeProfile LabProfile(bool vaccine) {
+    return {
+        .sceneName = vaccine ? "lab_vaccine" : "lab",
+        .content = vaccine ? &dataVaccine() : &data(),
+        .sounds = vaccine ? &audiodataVaccine() : &audiodata(),
+        .artFolder = vaccine ? "Images/background_vaccine/" : "Images/background/",
+        .nextScene = vaccine ? "eat_vaccine" : "eat",
+    };
+}
+
+LabScene::LabScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
+                   ModeProfile profile)
+    : ProcedureScene(ctx, shell, std::move(definition), std::move(profile)) {}
+
+void LabScene::create() {
+    engine().send("showInterstitial");
+    ProcedureScene::create();
+}
+
+void LabScene::enter() {
+    tween(nullptr, {.timeMs = kSlideInDelayMs,
+                    .onComplete =
+                        [this] {
+                            if (vialTray) {
+                                tween(vialTray,
+                                      {.x = 0, .timeMs = kSlideInMs, .tag = "animations"});
+                            }
+                        },
+                    .tag = "animations"});
+    ProcedureScene::enter();
+}
+
+void LabScene::BuildPatient(engine::Group& group) {
+    if (!content().LAB_BG) return;
+    group.insert(shell().CreateImage(*content().LAB_BG));
+}
+
+void LabScene::AttachToolListeners() {
+    const ContentTable& t = content();
+    for (const engine::Obj& tool : sceneObjects.tools) {
+        if (tool->name != "label") continue;
+        label = tool;
+        tool->fields<ToolFields>().listener =
+            tool->addTouchListener([this](engine::TouchEvent& e) { return OnLabelTouch(e); });
+        break;
+    }
+    if (!label) engine().log().warning("lab: LAB_TOOLS has no \"label\" record");
+
+    auto bag = engine().newImage(kBagPicture, kBagWidth, kBagHeight);
+    bag->name = "specimenBag";
+    bag->xScale = bag->yScale = kBagScale;
+    bag->x = 0.75 * t.W_;
+    bag->y = 0.5 * t.H_;
+    baseGroup->insert(bag);
+    specimenBag = bag;
+
+    vialTray = std::make_shared<engine::Group>();
+    vialTray->name = "vialTray";
+    baseGroup->insert(vialTray);
+    specimenBag->toFront();  // a vial over the bag passes behind it
+
+    vials.clear();
+    for (int index = 1; index <= kVials; ++index) {
+        Vial v;
+        v.index = index;
+        v.group = std::make_shared<engine::Group>();
+        v.group->name = "vial" + std::to_string(index);
+        v.vial = engine().newImage(kVialPicture, kVialWidth, kVialHeight);
+        v.vial->name = "vial";
+        v.vial->xScale = v.vial->yScale = kVialScale;
+        v.vial->x = index * kVialStepFraction * t.W_;
+        v.vial->y = kVialYFraction * t.H_;
+        v.group->insert(v.vial);
+        vialTray->insert(v.group);
+        vials.push_back(std::move(v));
+    }
+    vialTray->x = kTrayStartX;
+    specimenBag->x += kBagOffset;
+}
+
+int LabScene::LabelledCount() const {
+    return static_cast<int>(
+        std::count_if(vials.begin(), vials.end(), [](const Vial& v) { return v.labeled; }));
+}
+
+// --- Labelling ---
+
+bool LabScene::OnLabelTouch(engine::TouchEvent& e) {
+    const engine::Obj t = e.target;
+    if (!t || !t->exists()) return false;
+    ToolFields& f = t->fields<ToolFields>();
+    if (f.isFocus) t->toFront();
+    switch (e.phase) {
+        case engine::Phase::Began:
+            f.isFocus = true;
+            f.touchId = e.id;
+            engine().touch().setFocus(t, e.id);
+            for (const Vial& v : vials) {
+                if (!v.labeled) AddHintArrow(v.vial);
+            }
+            MoveToContent(*t, {e.x, e.y});
+            PlaySound(POP_SOUND);
+            PauseTag("next");
+            HideHintSparkle();
+            break;
+        case engine::Phase::Moved:
+            if (!f.isFocus) break;
+            MoveToContent(*t, {e.x, e.y});
+            for (Vial& v : vials) {
+                if (v.labeled || !IsOverlapping(t, v.vial)) continue;
+                if (t->name == "label" && IsCurrentStep("label")) PlaceLabel(v);
+                break;
+            }
+            break;
+        case engine::Phase::Ended:
+        case engine::Phase::Cancelled:
+            ReturnLabel();
+            // Once all three are labelled the sparkle stays paused for good.
+            if (LabelledCount() < kVials) ResumeTag("next");
+            break;
+    }
+    return true;
+}
+
+void LabScene::ReturnLabel() {
+    ClearHintArrows();
+    if (!label) return;
+    ToolFields& f = label->fields<ToolFields>();
+    if (engine().touch().focus(f.touchId) == label) engine().touch().setFocus(nullptr, f.touchId);
+    f.isFocus = false;
+    label->x = f.originalX;
+    label->y = f.originalY;
+    engine::SetObjectShown(label, true);
+}
+
+void LabScene::PlaceLabel(Vial& v) {
+    PlaySound(PLACE_SOUND);
+    ReturnLabel();
+
+    auto pic = engine().newImage(kLabelPicture, kLabelWidth, kLabelHeight);
+    pic->name = "vialLabel";
+    pic->xScale = pic->yScale = kLabelScale;
+    pic->x = v.vial->x - kLabelShift;
+    pic->y = v.vial->y;
+    v.group->insert(pic);
+    v.label = pic;
+    v.labeled = true;
+
+    if (LabelledCount() < kVials) {
+        RestartHint();
+        return;
+    }
+    tween(specimenBag, {.x = specimenBag->x - kBagOffset,
+                        .timeMs = kBagArrivalMs,
+                        .onComplete = [this] { StartBagging(); },
+                        .tag = "animations"});
+}
+
+// --- Bagging ---
+
+void LabScene::StartBagging() {
+    if (bagging) return;
+    bagging = true;
+    ShowBanner("text_bag.png");
+    if (label) {
+        // A label still held here would keep its touch with no listener left to end it, and
+        // stay wherever the finger left it.
+        ToolFields& f = label->fields<ToolFields>();
+        if (f.isFocus) ReturnLabel();
+        if (f.listener != 0) label->removeListener(f.listener);
+        f.listener = 0;
+    }
+    for (Vial& v : vials) {
+        v.originalX = v.group->x;
+        v.originalY = v.group->y;
+        const int index = v.index;
+        v.listener = v.group->addTouchListener(
+            [this, index](engine::TouchEvent& e) { return OnVialTouch(e, index); });
+        auto mouth = engine().newRect(kMouthWidth, kMouthHeight);
+        mouth->name = "bagMouth";
+        mouth->x = specimenBag->x;
+        mouth->y = specimenBag->y - kBagMouthRise;
+        mouth->isVisible = false;
+        view().insert(mouth);
+        v.targetArea = mouth;
+    }
+}
+
+bool LabScene::OnVialTouch(engine::TouchEvent& e, int index) {
+    if (index < 1 || index > static_cast<int>(vials.size())) return false;
+    Vial& v = vials[static_cast<std::size_t>(index - 1)];
+    if (v.bagged || !v.group->exists()) return false;
+    switch (e.phase) {
+        case engine::Phase::Began:
+            v.isFocus = true;
+            v.touchId = e.id;
+            engine().touch().setFocus(v.group, e.id);
+            AddHintArrow(v.targetArea);
+            break;
+        case engine::Phase::Moved:
+            if (!v.isFocus) break;
+            // The vial keeps the offset it was grabbed at.
+            v.group->x = v.originalX + (e.x - e.xStart);
+            v.group->y = v.originalY + (e.y - e.yStart);
+            if (IsOverlapping(v.group, v.targetArea)) DropVial(v);
+            break;
+        case engine::Phase::Ended:
+        case engine::Phase::Cancelled:
+            // Only the touch that holds it sends it home (another finger's lift on it is not
+            // its release).
+            if (!v.isFocus) break;
+            if (engine().touch().focus(v.touchId) == v.group) {
+                engine().touch().setFocus(nullptr, v.touchId);
+            }
+            v.isFocus = false;
+            ClearHintArrows();
+            v.group->x = v.originalX;
+            v.group->y = v.originalY;
+            break;
+    }
+    return true;
+}
+
+void LabScene::DropVial(Vial& v) {
+    v.group->removeListener(v.listener);
+    v.listener = 0;
+    v.bagged = true;
+    if (engine().touch().focus(v.touchId) == v.group) engine().touch().setFocus(nullptr, v.touchId);
+    v.isFocus = false;
+    ClearHintArrows();
+
+    // Turn about the centre of its content from here on, without moving.
+    engine::Vec2 centre{0, 0};
+    if (const auto box = v.group->contentBox()) {
+        centre = {(box->xMin + box->xMax) / 2, (box->yMin + box->yMax) / 2};
+    }
+    v.group->anchorContent = true;
+    v.group->x += centre.x;
+    v.group->y += centre.y;
+
+    // Only the slide of the third drop finishes, whichever slide ends last.
+    const bool last = ++baggedCount == kVials;
+    const Placement& slot = kBagSlots[static_cast<std::size_t>(v.index - 1)];
+    tween(v.group, {.x = slot.x + centre.x,
+                    .y = slot.y + centre.y,
+                    .rotation = slot.rotation,
+                    .timeMs = kToSlotMs,
+                    .onComplete =
+                        [this, last] {
+                            if (last) FinishLab();
+                        },
+                    .tag = "animations"});
+}
+
+void LabScene::FinishLab() {
+    ++finishes;
+    tween(specimenBag, {.x = specimenBag->x + kBagOffset, .timeMs = kLeaveMs, .tag = "animations"});
+    tween(vialTray, {.x = vialTray->x + kBagOffset,
+                     .timeMs = kLeaveMs,
+                     .onComplete =
+                         [this] {
+                             tween(nullptr, {.timeMs = kLeaveWaitMs,
+                                             .onComplete =
+                                                 [this] {
+                                                     const std::string& next = profile().nextScene;
+                                                     if (next.empty()) return;
+                                                     engine().scenes().gotoScene(
+                                                         next, engine::Transition::plainFade());
+                                                 },
+                                             .tag = "animations"});
+                         },
+                     .tag = "animations"});
+}
+
+// --- Hint arrows ---
+
+void LabScene::AddHintArrow(const engine::Obj& object) {
+    if (!object || !uiGroup) return;
+    if (!arrowGroup) {
+        arrowGroup = std::make_shared<engine::Group>();
+        arrowGroup->name = "arrowGroup";
+        uiGroup->insert(arrowGroup);
+    }
+    auto arrow = engine().newImage(kArrowPicture, kArrowSize, kArrowSize);
+    arrow->name = "labArrow";
+    arrow->rotation = 180;
+    // The object's own place in its parent: the arrows stand where the vials come to rest,
+    // also while the tray still slides in.
+    arrow->x = object->x + kArrowSize;
+    arrow->y = object->y + kArrowSize / 2;
+    arrowGroup->insert(arrow);
+    BlinkArrow(arrow);
+}
+
+void LabScene::BlinkArrow(const engine::Obj& arrow) {
+    if (!arrow || !arrow->exists()) return;  // a null target would make a bare wait
+    const std::weak_ptr<engine::DisplayObject> weak = arrow;
+    tween(arrow, {.alpha = 0,
+                  .timeMs = kBlinkMs,
+                  .onComplete =
+                      [this, weak] {
+                          auto a = weak.lock();
+                          if (!a || !a->exists()) return;
+                          tween(a, {.alpha = 1,
+                                    .timeMs = kBlinkMs,
+                                    .onComplete = [this, weak] { BlinkArrow(weak.lock()); },
+                                    .tag = "arrow"});
+                      },
+                  .tag = "arrow"});
+}
+
+void LabScene::ClearHintArrows() {
+    CancelTag("arrow");
+    if (arrowGroup) arrowGroup->removeSelf();
+    arrowGroup.reset();
+}
+
+}  // namespace medplay

@@ -1,0 +1,217 @@
+// The road of one typical run, played by touches alone with the ads on: the main menu, the
+// mode, procedure and patient screens, the butterfly blood draw, the lab, the feeding scene
+// and home again, in standard and vaccine mode.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "engine/ads/StandInNetwork.h"
+#include "procedures/procedures.h"
+#include "tests/followup/FollowupRig.h"
+
+namespace medplay::testing {
+namespace {
+
+using engine::Obj;
+using engine::Vec2;
+
+class Road : public ::testing::TestWithParam<bool> {
+  protected:
+    Road() {
+        if (!rig().engine().scenes().isRegistered("butterfly")) {
+            RegisterProcedureScenes(f.shell());
+        }
+        rig().settle();
+    }
+
+    engine::TestRig& rig() { return f.rig(); }
+    ProcedureScene* scene() { return dynamic_cast<ProcedureScene*>(rig().currentScene()); }
+    Obj Tool(const std::string& name) {
+        ProcedureScene* s = scene();
+        if (s == nullptr) return nullptr;
+        // The one the hint marks: the last of that name in tray order.
+        for (auto it = s->sceneObjects.tools.rbegin(); it != s->sceneObjects.tools.rend(); ++it) {
+            if ((*it)->name == name) return *it;
+        }
+        return nullptr;
+    }
+    static Obj TargetOf(const Obj& o) {
+        const ToolFields* t = o ? o->findFields<ToolFields>() : nullptr;
+        return t != nullptr ? t->targetArea : nullptr;
+    }
+
+    void Tap(const Obj& o) {
+        const Vec2 c = Centre(o);
+        rig().press(c.x, c.y);
+        rig().release(c.x, c.y);
+    }
+    // Taps the shown object of that name (and value), then lets the fade end.
+    void Choose(const std::string& name, std::optional<int> value = std::nullopt) {
+        for (const Obj& o : rig().findAll(name)) {
+            if (!o->isShownInTree() || (value && o->value != *value)) continue;
+            Tap(o);
+            ASSERT_TRUE(rig().settle());
+            return;
+        }
+        FAIL() << "no shown \"" << name << "\"\n" << rig().dumpTree();
+    }
+    // Waits for the interstitial the game asked for and closes it as a player would.
+    void CloseAd() {
+        ASSERT_TRUE(rig().advanceUntil(
+            [&] { return rig().findVisible(engine::ads::kAdCloseButtonName) != nullptr; }, 3000))
+            << "no interstitial in " << rig().current();
+        Tap(rig().findVisible(engine::ads::kAdCloseButtonName));
+        ASSERT_FALSE(rig().findVisible(engine::ads::kAdOverlayName));
+    }
+    bool Until(const std::function<bool()>& done, double maxMs = 10000) {
+        return rig().advanceUntil(done, maxMs);
+    }
+    // Presses the object and carries it onto the point, halfway first; the finger stays.
+    void Carry(const Obj& o, Vec2 to) {
+        const Vec2 from = Centre(o);
+        rig().press(from.x, from.y);
+        rig().move((from.x + to.x) / 2, (from.y + to.y) / 2);
+        rig().move(to.x, to.y);
+    }
+    void Drop(const std::string& tool) {
+        const Obj t = Tool(tool);
+        ASSERT_TRUE(t && TargetOf(t)) << tool;
+        const Vec2 to = Centre(TargetOf(t));
+        Carry(t, to);
+        rig().release(to.x, to.y);
+    }
+    int Step() { return scene() != nullptr ? scene()->stepIndex : 0; }
+    // The events since the last call, as logged.
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> out;
+        for (const engine::AppEvent& e : rig().events()) out.push_back(e.describe());
+        rig().clearEvents();
+        return out;
+    }
+
+    void PlayButterfly() {
+        Drop("band");
+        Tap(rig().find("handArea"));
+        ASSERT_TRUE(Until([&] { return Step() == 2; }));
+        // The wipe: a copy rubbed over the swab area.
+        const Obj swab = Tool("alcohol");
+        const Vec2 area = Centre(TargetOf(swab));
+        const Vec2 from = Centre(swab);
+        rig().press(from.x, from.y);
+        for (int i = 0; i < 125 && Step() == 2; ++i) {
+            rig().move(area.x + (i % 2) * 6, area.y + (i % 4) * 3);
+        }
+        rig().release(area.x, area.y);
+        ASSERT_TRUE(Until([&] { return Step() == 3; }));
+        Drop("needle");
+        ASSERT_TRUE(Until([&] { return Step() == 4; }));
+        const Obj vial = Tool("vial");
+        for (int v = 1; v <= 3; ++v) {
+            Drop("vial");
+            ASSERT_TRUE(Until([&] { return !vial->isVisible; })) << v;
+            ASSERT_TRUE(Until([&] { return vial->isVisible || Step() == 5; })) << v;
+        }
+        Drop("cottonball");
+        const Obj tourniquet = rig().find("tourniquet");
+        ASSERT_TRUE(tourniquet);
+        const Vec2 c = Centre(tourniquet);
+        rig().press(c.x, c.y);
+        rig().move(c.x, c.y - 20);
+        rig().release(c.x, c.y - 20);
+    }
+
+    void PlayLab() {
+        auto* lab = dynamic_cast<LabScene*>(rig().currentScene());
+        ASSERT_NE(lab, nullptr) << rig().current();
+        ASSERT_TRUE(Until([&] { return lab->vialTray->x == 0; }));
+        const double y = 0.625 * 1136;
+        // Each spot touches the vial named and at most a higher one.
+        for (const Vec2 spot : {Vec2{140, y}, Vec2{50, y}, Vec2{200, y}}) {
+            Carry(lab->label, spot);
+            rig().release(spot.x, spot.y);
+        }
+        ASSERT_TRUE(Until([&] { return lab->bagging; }));
+        const Vec2 mouth{0.75 * 768, 0.5 * 1136 - 220};
+        for (int v : {1, 2, 3}) {
+            Carry(lab->vials[static_cast<std::size_t>(v - 1)].group, mouth);
+            rig().release(mouth.x, mouth.y);
+        }
+    }
+
+    void PlayEat() {
+        auto* eat = dynamic_cast<EatScene*>(rig().currentScene());
+        ASSERT_NE(eat, nullptr) << rig().current();
+        const Obj chocolate = ToolNamed(*eat, "chocolate");
+        const Vec2 mouth = Centre(eat->mouthTarget);
+        Carry(chocolate, mouth);
+        rig().release(mouth.x, mouth.y);
+        rig().advance(EatScene::kFadeMs);
+        Tap(eat->GameplayButton(eat->content().INDEX_HOME));
+    }
+
+    FollowupRig f{/*adsFail=*/false};
+};
+
+INSTANTIATE_TEST_SUITE_P(StandardAndVaccine, Road, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Vaccine" : "Standard"; });
+
+TEST_P(Road, FromTheMainMenuThroughTheButterflyLabAndFeedingBackHome) {
+    const bool vaccine = GetParam();
+    const int patient = 2;
+    const std::string banner = "showBannerAd isBottom=true";
+    const std::string shown = "adShown adapter=1";
+    rig().clearEvents();
+    const std::size_t start = rig().history().size();
+    ASSERT_EQ(rig().current(), "mainmenu");
+
+    // Each screen asks for the bottom banner; the patient choice asks for an interstitial.
+    Choose("menuplay");
+    Choose("play", vaccine ? 1 : 2);
+    Choose("select", 1);
+    EXPECT_EQ(f.shell().selectedProcedure, 1);
+    Choose("select", patient);
+    EXPECT_EQ(f.shell().selectedChar, patient);
+    CloseAd();
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<std::string>{banner, banner, banner, "showInterstitial", shown}));
+
+    ASSERT_NO_FATAL_FAILURE(PlayButterfly());
+    ASSERT_TRUE(Until([&] { return rig().current().starts_with("lab") && !rig().inTransition(); }))
+        << rig().current();
+    CloseAd();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"showInterstitial", shown}))
+        << "the lab asks when it is created";
+
+    ASSERT_NO_FATAL_FAILURE(PlayLab());
+    ASSERT_TRUE(Until([&] { return rig().current().starts_with("eat") && !rig().inTransition(); }))
+        << rig().current();
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(PlayEat());
+    ASSERT_TRUE(rig().settle());
+    CloseAd();
+    rig().advance(1000);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{banner, "showInterstitial", shown}))
+        << "the main menu asks for its banner as it is built, then home asks for the interstitial";
+
+    const std::string v = vaccine ? "_vaccine" : "";
+    const std::vector<std::string> road = {
+        "modeSelect",
+        vaccine ? "selectProcedureVaccine" : "selectProcedure",
+        vaccine ? "selectPatientVaccine" : "selectPatient",
+        "butterfly" + v,
+        "lab" + v,
+        "eat" + v,
+        "mainmenu",
+    };
+    EXPECT_EQ(std::vector<std::string>(rig().history().begin() + static_cast<long>(start),
+                                       rig().history().end()),
+              road);
+    EXPECT_EQ(f.shell().selectedProcedure, 1);
+    EXPECT_EQ(f.shell().selectedChar, patient);
+    EXPECT_EQ(rig().leakedSceneWork(), 0u);
+}
+
+}  // namespace
+}  // namespace medplay::testing

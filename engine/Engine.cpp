@@ -51,9 +51,20 @@ void Engine::send(const AppEvent& e) {
 }
 
 void Engine::stepTo(double t) {
+    // Zero-length tweens that chain themselves would otherwise hold the clock at one
+    // instant for ever; past this many rounds at one time the rest waits for the next step.
+    constexpr int kMaxRoundsAtOneTime = 100000;
+    int rounds = 0;
+    double last = -1;
     for (;;) {
         const double due = std::min({timers_.nextDue(), tweens_.nextDue(), sceneManager_->nextDue()});
         if (due > t) break;
+        rounds = due == last ? rounds + 1 : 0;
+        last = due;
+        if (rounds > kMaxRoundsAtOneTime) {
+            log_.warnOnce("stepTo", "work due at one instant does not end; the rest waits");
+            return;
+        }
         clock_.set(std::max(clock_.now(), due));
         timers_.fireDue();
         tweens_.completeDue();

@@ -134,7 +134,10 @@ double SceneManager::nextDue() const {
 void SceneManager::update(double now) {
     if (!transition_) return;
     const Running r = *transition_;
-    const double k = std::clamp((now - r.start) / r.timeMs, 0.0, 1.0);
+    // Judged against the end time nextDue() reports: (end - start) / timeMs may round to
+    // just under 1, and the fade would never end while the clock waits on it.
+    const bool over = now >= r.start + r.timeMs;
+    const double k = over ? 1.0 : std::clamp((now - r.start) / r.timeMs, 0.0, 1.0);
     auto from = live_.find(r.from);
     auto to = live_.find(r.to);
     if (from != live_.end()) {
@@ -147,7 +150,7 @@ void SceneManager::update(double now) {
         to->second.view->alpha = a;
         to->second.top->alpha = a;
     }
-    if (k >= 1) finishTransition();
+    if (over) finishTransition();
 }
 
 void SceneManager::finishTransition() {

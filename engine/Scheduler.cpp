@@ -147,7 +147,10 @@ void Tweens::apply(Tween& t, double now) {
         t.started = true;
         for (int i = 0; i < 6; ++i) t.from[i] = *Field(*obj, i);
     }
-    double k = t.p.timeMs <= 0 ? 1 : std::clamp((now - t.start) / t.p.timeMs, 0.0, 1.0);
+    // At the end time the goal is written exactly: the quotient may round to just under 1.
+    double k = t.p.timeMs <= 0 || now >= t.start + t.p.timeMs
+                   ? 1
+                   : std::clamp((now - t.start) / t.p.timeMs, 0.0, 1.0);
     if (k < 1 && t.p.easing) k = t.p.easing(k);
     for (int i = 0; i < 6; ++i) {
         const auto& goal = Goal(t.p, i);

@@ -111,9 +111,27 @@ std::vector<Obj> TouchRouter::hitList(double x, double y, bool tap) const {
     return out;
 }
 
+void TouchRouter::cancelBelowModal(TouchEvent& c) {
+    if (Obj f = focus(c.id)) {
+        f->dispatchTouch(c);
+        return;
+    }
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        if (*it == modal_) continue;
+        for (const Obj& o : HitListIn((*it)->shared_from_this(), {c.x, c.y}, false)) {
+            if (o->exists() && o->dispatchTouch(c)) return;
+        }
+    }
+}
+
 void TouchRouter::dispatch(const Raw& r, double nowMs) {
     const bool ending = r.phase == Phase::Ended || r.phase == Phase::Cancelled;
     if (r.phase == Phase::Began) {
+        // A new press on a finger still down: its end went missing (lost by the device or
+        // the window). That touch is cancelled where it last was, so whatever it holds lets go.
+        if (auto lost = active_.find(r.id); lost != active_.end()) {
+            dispatch({Phase::Cancelled, lost->second.xLast, lost->second.yLast, r.id}, nowMs);
+        }
         focus_.erase(r.id);
         active_.insert_or_assign(
             r.id, Active{r.x, r.y, nowMs, 0, r.x, r.y, epoch(), modalActive()});
@@ -131,6 +149,23 @@ void TouchRouter::dispatch(const Raw& r, double nowMs) {
         // A touch that met a transition, outlived its scene or the alert it began on is
         // nobody's any more: its remaining phases (and its tap) are dropped.
         if (blocked() || a.epoch != epoch() || (a.modal && !modalActive())) a.swallowed = true;
+        if (!a.swallowed && !a.modal && modalActive()) {
+            // The alert came up over a finger already down: whoever has the touch hears it
+            // cancelled where it last was, so a held tool lets go; the rest is dropped.
+            a.swallowed = true;
+            TouchEvent c = e;
+            c.phase = Phase::Cancelled;
+            c.x = a.xLast;
+            c.y = a.yLast;
+            c.xStart = a.xStart;
+            c.yStart = a.yStart;
+            cancelBelowModal(c);
+            if (ending) {
+                active_.erase(r.id);
+                focus_.erase(r.id);
+            }
+            return;
+        }
         if (a.swallowed) {
             if (ending) {
                 active_.erase(act);

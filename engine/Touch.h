@@ -44,7 +44,9 @@ public:
 
     // Roots are hit-tested top-most first: the last root is on top.
     void setRoots(std::vector<Group*> roots) { roots_ = std::move(roots); }
-    // While it answers true, input is swallowed by a modal layer (roots_ modal only).
+    // While it answers true, input is swallowed by a modal layer (roots_ modal only). A touch
+    // already down when it comes up hears "cancelled" at its next phase, where it last was,
+    // and nothing more.
     void setModalRoot(Group* modal) { modal_ = modal; }
     void setModalActive(std::function<bool()> f) { modalActive_ = std::move(f); }
     // While it answers true (a scene transition runs), input is dropped; a touch that meets
@@ -57,7 +59,8 @@ public:
     void setStage(DisplayObject* stage) { stage_ = stage; }
 
     // Queue raw input; a "moved" queued behind another "moved" of the same touch replaces it,
-    // so each process() delivers at most one "moved" per touch.
+    // so each process() delivers at most one "moved" per touch. A "began" on a touch id still
+    // down first cancels the touch whose end went missing.
     void post(Phase phase, double x, double y, int id = 0);
     // Dispatch the queue at the frame's input point.
     void process(double nowMs);
@@ -92,6 +95,9 @@ private:
         bool swallowed = false;  // the rest of this touch reaches nobody
     };
     void dispatch(const Raw& r, double nowMs);
+    // The touch's "cancelled" for its focus, else for what lies under it beneath the modal
+    // layer.
+    void cancelBelowModal(TouchEvent& c);
     bool blocked() const { return blocked_ && blocked_(); }
     bool modalActive() const { return modal_ != nullptr && modalActive_ && modalActive_(); }
     std::uint64_t epoch() const { return epoch_ ? epoch_() : 0; }

@@ -117,10 +117,16 @@ bool Tourniquet::OnReleaseTouch(engine::TouchEvent& e, const engine::Obj& finish
     switch (e.phase) {
         case engine::Phase::Began:
             f.isFocus = true;
+            f.touchId = e.id;
+            // Held, the touch must reach the tourniquet to its end: a first move that left
+            // the picture would otherwise leave the mark set for a later touch to release.
+            scene_.engine().touch().setFocus(picture, e.id);
             break;
         case engine::Phase::Moved: {
             if (!f.isFocus || releaseListener_ == 0) break;
             f.isFocus = false;
+            if (scene_.engine().touch().focus(f.touchId) == picture)
+                scene_.engine().touch().setFocus(nullptr, f.touchId);
             picture->removeListener(releaseListener_);
             releaseListener_ = 0;
             scene_.ShowHintArrow(nullptr);

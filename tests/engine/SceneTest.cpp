@@ -192,6 +192,22 @@ TEST_F(SceneTest, RequestsFromHandlersWaitForTheChangeInHand) {
                      "a:exit", "b:enter", "c:create current=c previous=b", "b:exit", "c:enter"}));
 }
 
+// Found by the soak (seed 20240611 hung in a gallery visit): a fade begun at 116.67 ms
+// (frame 7) ends at a time t where (t - start) / 400 rounds to just under 1; the fade then
+// never ended and the clock stood still waiting on it (the test hangs without the fix).
+TEST_F(SceneTest, AFadeEndsAtItsEndTimeWhateverTheRounding) {
+    Add("a");
+    Add("b", RemovePrevious);
+    rig.gotoScene("a");
+    rig.frames(7);
+    ASSERT_LT(((e.now() + 400) - e.now()) / 400, 1.0);  // the rounding this case is about
+    e.scenes().gotoScene("b", Transition::fade(400));
+    rig.advance(500);
+    EXPECT_FALSE(rig.inTransition());
+    EXPECT_EQ(e.scenes().find("a"), nullptr);
+    EXPECT_EQ(e.scenes().find("b")->view().alpha, 1);
+}
+
 TEST_F(SceneTest, EngineTeardownDestroysTheScenesLeft) {
     Lines seen;
     {

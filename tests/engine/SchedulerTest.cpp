@@ -185,6 +185,18 @@ TEST_F(SchedulerTest, TagsAreApplicationWideAndLiveTagsAreListed) {
     EXPECT_TRUE(rig.liveTweenTags().empty());
 }
 
+// The soak's hanging fade had a twin here: at the end time (end - start) / timeMs can round
+// to just under 1, which left a faded-in object at alpha 0.9999999999999999.
+TEST_F(SchedulerTest, ATweenEndsExactlyOnItsGoal) {
+    rig.frames(7);  // 116.67 ms: (t + 400 - t) / 400 < 1
+    obj->alpha = 0;
+    obj->x = 0;
+    e.tweens().to(obj, {.x = 300, .alpha = 1, .timeMs = 400});
+    rig.advance(400);
+    EXPECT_EQ(obj->alpha, 1);
+    EXPECT_EQ(obj->x, 300);
+}
+
 TEST_F(SchedulerTest, ATweenOnARemovedTargetEndsQuietly) {
     int completions = 0;
     const auto id =
@@ -318,3 +330,18 @@ TEST_F(SchedulerTest, CancelTweensIgnoresFinishedHandles) {
 }
 
 }  // namespace
+
+// A tween of no length that chains itself must not hold the clock at one instant for ever.
+TEST(SchedulerGuard, SelfChainingZeroLengthTweenDoesNotHang) {
+    engine::TestRig rig;
+    int rounds = 0;
+    std::function<void()> again = [&] {
+        ++rounds;
+        rig.engine().tweens().to(nullptr, {.timeMs = 0, .onComplete = again});
+    };
+    again();
+    rig.advance(100);
+    EXPECT_GT(rounds, 1);
+    EXPECT_TRUE(rig.logged("does not end"));
+    rig.engine().tweens().cancelOwner(engine::kAppOwner);
+}

@@ -418,6 +418,28 @@ TEST_F(TouchTest, SuspendCancelsTheTouchWhereTheFingerIs) {
     EXPECT_EQ(sys->getString("type"), std::string(engine::kSuspend));
 }
 
+// Found by the soak (visit 13898507668257350876 of "arm_inject"): a second "began" on a finger
+// still down (its "ended" lost) restarted the touch, so the needle that held the first never
+// heard of its end and stayed held.
+TEST_F(TouchTest, APressOnAFingerStillDownCancelsTheTouchItLost) {
+    auto a = Rect(layer(), "a", 100, 100);
+    a->addTouchListener([this](TouchEvent& ev) {
+        j.lines.push_back(std::string("a:") + engine::PhaseName(ev.phase) + "@" +
+                          std::to_string(static_cast<int>(ev.x)));
+        if (ev.phase == Phase::Began) e.touch().setFocus(ev.target, ev.id);
+        return true;
+    });
+    auto b = Rect(layer(), "b", 400, 100);
+    b->addTouchListener(j.touch("b", true));
+    rig.press(100, 100);
+    rig.move(150, 120);
+    rig.press(400, 100);  // no "ended" came for the first press
+    rig.release(400, 100);
+    EXPECT_EQ(j.lines,
+              (Lines{"a:began@100", "a:moved@150", "a:cancelled@150", "b:began", "b:ended"}));
+    EXPECT_FALSE(e.touch().touchDown());
+}
+
 // Scene "a" has a button that leaves for "b"; "b" has an object on the same spot.
 class SceneInputTest : public TouchTest {
   protected:
@@ -504,6 +526,31 @@ TEST_F(TouchTest, TheAlertSwallowsTouchesUntilAnswered) {
 
     rig.tap(514, 668);
     EXPECT_EQ(j.lines, (Lines{"under:began", "under:ended", "under:tap"}));
+}
+
+// Found by the soak (visit 11732516034207596360 of "eat"): one finger dragged a food while
+// another pressed the save button; the alert then took every later phase of the drag, so the
+// food never heard its end and stayed held after the alert was answered.
+TEST_F(TouchTest, AnAlertOverAFingerAlreadyDownCancelsItsTouch) {
+    auto tool = Rect(layer(), "tool", 100, 100);
+    tool->addTouchListener([this](TouchEvent& ev) {
+        j.lines.push_back(std::string("tool:") + engine::PhaseName(ev.phase) + "@" +
+                          std::to_string(static_cast<int>(ev.x)));
+        if (ev.phase == Phase::Began) e.touch().setFocus(ev.target, ev.id);
+        return true;
+    });
+    std::vector<int> answers;
+    rig.press(100, 100, 0);
+    rig.move(120, 130, 0);
+    e.alerts().show({.title = "Saved", .message = "m"}, [&](int b) { answers.push_back(b); });
+    rig.move(384, 668, 0);  // over the alert's button
+    rig.release(384, 668, 0);
+    EXPECT_EQ(j.lines, (Lines{"tool:began@100", "tool:moved@120", "tool:cancelled@120"}));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(e.touch().touchDown(0));
+    EXPECT_EQ(e.touch().focus(0), nullptr);
+    ASSERT_TRUE(rig.answerAlert(1));
+    EXPECT_EQ(answers, (std::vector<int>{1}));
 }
 
 TEST_F(TouchTest, AFingerDownBeforeTheAlertDoesNotAnswerIt) {

@@ -282,6 +282,39 @@ TEST_F(Butterfly, OnlyAMoveOfATouchBegunOnTheTourniquetReleasesIt) {
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 2);
 }
 
+// Found by the soak (seed 11, visit 9000436451791027958): a touch begun on the tourniquet
+// whose first move already left it was never heard of again, so the tourniquet stayed marked
+// held after the finger was up, for a later touch begun elsewhere to release.
+TEST_F(Butterfly, ATouchBegunOnTheTourniquetIsHeardWhereverItGoes) {
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(player.Drop("band"));
+    player.Tap(Hand());
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
+    player.Rub("alcohol", SwabWipe::kGoal);
+    player.Lift();
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
+    ASSERT_TRUE(player.Drop("needle"));
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 4; }, 2000));
+    for (int v = 0; v < 3; ++v) {
+        ASSERT_TRUE(player.Drop("vial"));
+        ASSERT_TRUE(w.Until([&] { return !player.Tool("vial")->isVisible; }, 1000));
+        ASSERT_TRUE(
+            w.Until([&] { return player.Tool("vial")->isVisible || p->stepIndex == 5; }, 6000));
+    }
+    ASSERT_TRUE(player.Drop("cottonball"));
+    const Obj tourniquet = w.rig().find("tourniquet");
+    const std::size_t chimes = w.Played("chime.mp3").size();
+    player.Press(tourniquet);
+    const engine::Bounds b = *tourniquet->contentBounds();
+    player.Move({b.xMax + 40, b.yMax + 40});  // one frame's move, off the picture
+    player.Lift();
+    EXPECT_FALSE(tourniquet->fields<ToolFields>().isFocus);
+    EXPECT_EQ(w.rig().engine().touch().focus(), nullptr);
+    EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 1) << "released by its own touch";
+    w.Run(Tourniquet::kReleaseFadeMs + Tourniquet::kReleaseWaitMs);
+    EXPECT_EQ(p->phaseIndex, 2);
+}
+
 // The arrow's forms: where one pass puts it, and that Remove ends the loop.
 struct ArrowCase {
     const char* name;

@@ -1,0 +1,367 @@
+// The ways out of each kind of scene, for any state: the menu buttons, the lab's labels and
+// bag, the feeding scene's home button, and a step solver for the procedure scenes.
+#include "tests/soak/Players.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/ads/StandInNetwork.h"
+#include "followup/eat.h"
+#include "followup/lab.h"
+#include "procedures/ProcedureScene.h"
+
+namespace medplay::soak {
+
+namespace {
+
+using engine::Obj;
+using engine::Vec2;
+
+Vec2 Centre(const Obj& o) {
+    auto b = o ? o->contentBounds() : std::nullopt;
+    return b ? b->centre() : Vec2{-1000, -1000};
+}
+
+std::string NameOf(const Obj& o) {
+    if (!o) return "nothing";
+    return !o->name.empty() ? o->name : !o->file.empty() ? o->file : "(unnamed)";
+}
+
+// The top-most touchable object under the object's centre: what a finger there hits.
+Obj TopHitOver(engine::TestRig& rig, const Obj& o) {
+    const Vec2 c = Centre(o);
+    auto hits = rig.engine().touch().hitList(c.x, c.y, false);
+    if (hits.empty()) hits = rig.engine().touch().hitList(c.x, c.y, true);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+Obj ShownNamed(engine::TestRig& rig, const std::string& name) {
+    for (const Obj& o : rig.findAll(name)) {
+        if (o->isShownInTree()) return o;
+    }
+    return nullptr;
+}
+
+void Tap(engine::TestRig& rig, Vec2 p) {
+    rig.press(p.x, p.y);
+    rig.release(p.x, p.y);
+}
+
+// Press on `from`, halfway, onto `to`, then `rubs` small moves there; the finger stays down.
+void Carry(engine::TestRig& rig, Vec2 from, Vec2 to, int rubs = 0,
+           const std::function<bool()>& enough = {}) {
+    rig.press(from.x, from.y);
+    rig.move((from.x + to.x) / 2, (from.y + to.y) / 2);
+    rig.move(to.x, to.y);
+    for (int i = 0; i < rubs && !(enough && enough()); ++i) {
+        rig.move(to.x + (i % 2) * 6, to.y + (i % 4) * 3);
+    }
+}
+
+// What covers the scene as a child meets it: an advertisement is closed, an alert answered.
+void ClearOverlays(engine::TestRig& rig) {
+    for (int i = 0; i < 4; ++i) {
+        if (rig.alert()) {
+            rig.answerAlert(1);
+        } else if (Obj close = ShownNamed(rig, engine::ads::kAdCloseButtonName)) {
+            Tap(rig, Centre(close));
+        } else {
+            return;
+        }
+        rig.advance(100);
+    }
+}
+
+bool Left(engine::TestRig& rig, std::size_t historyAtStart) {
+    return rig.history().size() > historyAtStart;
+}
+
+// Taps the object until the scene changes. Whatever lies in front of it (an enlarged picture,
+// a sticker page) is tapped instead, as a child would, a few times at most.
+std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way) {
+    const std::size_t start = rig.history().size();
+    const std::string from = rig.current();
+    std::string hit;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        ClearOverlays(rig);
+        const Obj button = way();
+        if (!button) return "no shown way out";
+        const Obj top = TopHitOver(rig, button);
+        hit = NameOf(top);
+        if (top && top != button && attempt % 2 == 1) {
+            // Tapping it did nothing: a sticker placed over the button is dragged off it.
+            const Vec2 from = Centre(button);
+            Carry(rig, from, {rig.engine().contentWidth() / 2, rig.engine().contentHeight() / 2});
+            rig.release(rig.engine().contentWidth() / 2, rig.engine().contentHeight() / 2);
+            rig.advance(300);
+            continue;
+        }
+        Tap(rig, Centre(top ? top : button));
+        rig.settle();
+        rig.advance(500);
+        rig.settle();
+        if (Left(rig, start)) return {};
+    }
+    return "still in \"" + from + "\" after tapping its way out (the finger hit " + hit + ")";
+}
+
+Player TapOut(std::vector<std::string> buttons) {
+    return [buttons = std::move(buttons)](testing::GameRig& g) {
+        return TapOutVia(g.rig, [&] {
+            for (const std::string& name : buttons) {
+                if (Obj o = ShownNamed(g.rig, name)) return o;
+            }
+            return Obj();
+        });
+    };
+}
+
+// A pass-through leaves by itself.
+std::string PassThrough(testing::GameRig& g) {
+    const std::size_t start = g.rig.history().size();
+    g.rig.settle();
+    g.rig.advance(1000);
+    g.rig.settle();
+    return Left(g.rig, start) ? std::string() : "the pass-through stayed";
+}
+
+// --- The step-driven scenes. ---
+
+template <class T>
+T* Current(testing::GameRig& g) {
+    return dynamic_cast<T*>(g.rig.currentScene());
+}
+
+std::string LeaveByHome(testing::GameRig& g) {
+    // An open sticker page covers the screen: a sticker in view is picked, which closes it.
+    for (int i = 0; i < 3; ++i) {
+        auto* s = Current<ProcedureScene>(g);
+        if (!s || !s->StickerPicker || !s->StickerPicker->isShownInTree()) break;
+        ClearOverlays(g.rig);
+        g.rig.advance(1000);  // a fling comes to rest: a tap then reaches the sticker
+        for (const Obj& o : g.rig.findAll("stickerOption")) {
+            const Vec2 c = Centre(o);
+            if (!o->isShownInTree() || c.y < 150 || c.y > g.rig.engine().contentHeight() - 150)
+                continue;
+            Tap(g.rig, c);
+            g.rig.advance(300);
+            break;
+        }
+    }
+    return TapOutVia(g.rig, [&]() -> Obj {
+        auto* s = Current<ProcedureScene>(g);
+        if (!s) return nullptr;
+        Obj home = s->GameplayButton(s->content().INDEX_HOME);
+        return home && home->isShownInTree() ? home : nullptr;
+    });
+}
+
+// The lab: every unlabelled vial gets the label, then every vial goes into the bag.
+std::string PlayLab(testing::GameRig& g) {
+    engine::TestRig& rig = g.rig;
+    const std::size_t start = rig.history().size();
+    for (int round = 0; round < 12 && !Left(rig, start); ++round) {
+        ClearOverlays(rig);
+        auto* lab = Current<LabScene>(g);
+        if (!lab) return "the lab is gone without a scene change";
+        rig.advanceUntil([&] { return !lab->vialTray || lab->vialTray->x == 0; }, 2000);
+        if (!lab->bagging) {
+            for (const LabScene::Vial& v : lab->vials) {
+                if (v.labeled || !lab->label) continue;
+                Carry(rig, Centre(lab->label), Centre(v.vial));
+                rig.release(Centre(v.vial).x, Centre(v.vial).y);
+                rig.advance(300);
+                break;
+            }
+            if (lab->LabelledCount() == LabScene::kVials) rig.advance(1000);
+            continue;
+        }
+        rig.advance(600);  // the bag comes in
+        for (const LabScene::Vial& v : lab->vials) {
+            if (v.bagged || !v.group || !v.group->exists() || !v.targetArea) continue;
+            const Vec2 mouth = Centre(v.targetArea);
+            Carry(rig, Centre(v.vial), mouth);
+            rig.release(mouth.x, mouth.y);
+            rig.advance(100);
+        }
+        rig.advanceUntil([&] { return Left(rig, start); }, 3000);
+    }
+    rig.settle();
+    if (Left(rig, start)) return {};
+    auto* lab = Current<LabScene>(g);
+    return "the lab never finished (" + std::to_string(lab ? lab->LabelledCount() : -1) +
+           " labelled, " + std::to_string(lab ? lab->baggedCount : -1) + " bagged)";
+}
+
+// Where a procedure stands: a move that changes it made progress.
+auto Progress(testing::GameRig& g) {
+    auto* s = Current<ProcedureScene>(g);
+    return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex : 0, s ? s->stepIndex : 0,
+                           s ? s->gameplayPage : 0);
+}
+
+// What a finger can reach in the scene (each shown object that listens, and where it is),
+// and how many objects the scene holds (a vial filled leaves one more behind).
+std::vector<std::tuple<const engine::DisplayObject*, long, long>> Reachable(testing::GameRig& g) {
+    std::vector<std::tuple<const engine::DisplayObject*, long, long>> out;
+    engine::Scene* s = g.rig.currentScene();
+    if (!s) return out;
+    long objects = 0;
+    auto walk = [&](const Obj& o, auto& self) -> void {
+        if (!o || !o->exists()) return;
+        ++objects;
+        if (engine::Group* gr = o->asGroup(); gr && !o->isShownInTree()) {
+            for (const Obj& c : gr->children()) self(c, self);
+            return;
+        }
+        if (!o->isShownInTree()) return;
+        if (o->hasTouchListener() || o->hasTapListener()) {
+            const Vec2 c = Centre(o);
+            out.emplace_back(o.get(), std::lround(c.x), std::lround(c.y));
+        }
+        if (engine::Group* gr = o->asGroup()) {
+            for (const Obj& c : gr->children()) self(c, self);
+        }
+    };
+    walk(s->viewRef(), walk);
+    walk(s->topLayerRef(), walk);
+    out.emplace_back(nullptr, objects, 0);
+    return out;
+}
+
+// A procedure scene from any state. Each round first carries the current step's tool onto its
+// target and rubs it there (a drop, a wipe); when the step stays, every other shown object
+// that listens gets what a step can ask of it: carried onto its target, swiped, tapped.
+std::string SolveSteps(testing::GameRig& g) {
+    engine::TestRig& rig = g.rig;
+    const std::size_t start = rig.history().size();
+    for (int round = 0; round < 16; ++round) {
+        ClearOverlays(rig);
+        rig.settle();
+        if (Left(rig, start)) return {};
+        auto* s = Current<ProcedureScene>(g);
+        if (!s) return "the procedure is gone without a scene change";
+        if (s->gameplayPage >= 3) return LeaveByHome(g);
+        const auto before = Progress(g);
+        const auto reachable = Reachable(g);
+        auto moved = [&] { return Progress(g) != before; };
+        auto waitFor = [&](double ms) { return rig.advanceUntil(moved, ms); };
+
+        const std::string step = s->CurrentStepName();
+        if (step.empty()) {
+            if (waitFor(3000)) continue;
+            break;
+        }
+        // The one the hint marks: the last of that name in tray order.
+        Obj tool;
+        for (auto it = s->sceneObjects.tools.rbegin(); it != s->sceneObjects.tools.rend(); ++it) {
+            if ((*it)->name == step && (*it)->exists() && (*it)->isShownInTree()) {
+                tool = *it;
+                break;
+            }
+        }
+        const ToolFields* tf = tool ? tool->findFields<ToolFields>() : nullptr;
+        if (tf && tf->targetArea && tf->targetArea->exists()) {
+            const Vec2 to = Centre(tf->targetArea);
+            Carry(rig, Centre(tool), to, 125, moved);
+            rig.release(to.x, to.y);
+            if (waitFor(6000)) continue;
+        }
+        // Every other object that listens, newest first (what a step just made).
+        std::vector<Obj> others;
+        auto collect = [&](const Obj& o, auto& self) -> void {
+            if (!o || !o->exists() || !o->isShownInTree()) return;
+            if (o->hasTouchListener() || o->hasTapListener()) others.push_back(o);
+            if (engine::Group* gr = o->asGroup()) {
+                for (const Obj& c : gr->children()) self(c, self);
+            }
+        };
+        collect(s->viewRef(), collect);
+        std::reverse(others.begin(), others.end());
+        bool progressed = false;
+        for (const Obj& o : others) {
+            if (!o->exists() || !o->isShownInTree()) continue;
+            const ToolFields* f = o->findFields<ToolFields>();
+            if (f && f->targetArea && f->targetArea->exists()) {
+                const Vec2 to = Centre(f->targetArea);
+                Carry(rig, Centre(o), to);
+                rig.release(to.x, to.y);
+                if ((progressed = waitFor(1500))) break;
+            }
+            if (!o->exists() || !o->isShownInTree()) continue;
+            const Vec2 c = Centre(o);
+            rig.press(c.x, c.y);
+            rig.move(c.x, c.y - 20);
+            rig.release(c.x, c.y - 20);
+            if ((progressed = waitFor(2500))) break;
+            if (!o->exists() || !o->isShownInTree()) continue;
+            Tap(rig, Centre(o));
+            if ((progressed = waitFor(2500))) break;
+        }
+        // A round that changed nothing a finger could reach will not be luckier next time.
+        if (!progressed && !moved() && Reachable(g) == reachable) break;
+    }
+    rig.settle();
+    if (Left(rig, start)) return {};
+    auto* s = Current<ProcedureScene>(g);
+    if (!s) return "the procedure is gone";
+    // What became of the step's tools, for the report.
+    std::string tools;
+    for (const Obj& t : s->sceneObjects.tools) {
+        if (t->name != s->CurrentStepName()) continue;
+        const ToolFields* f = t->findFields<ToolFields>();
+        tools += std::string("; a \"") + t->name + "\"" + (t->exists() ? "" : " removed") +
+                 (t->isShownInTree() ? " shown" : " hidden") +
+                 (t->hasTouchListener() ? "" : " deaf") + (f && f->disabled ? " disabled" : "") +
+                 (f && f->isFocus ? " held" : "") +
+                 (f && f->targetArea && f->targetArea->exists() ? " with its target"
+                                                                : " without a target");
+    }
+    return "stuck at step \"" + s->CurrentStepName() + "\" (phase " +
+           std::to_string(s->phaseIndex) + ", step " + std::to_string(s->stepIndex) + ")" + tools;
+}
+
+// The feeding scene: a food to the mouth, then home.
+std::string PlayEat(testing::GameRig& g) {
+    if (auto* eat = Current<EatScene>(g); eat && eat->mouthTarget) {
+        for (const Obj& t : eat->sceneObjects.tools) {
+            if (!t->exists() || !t->isShownInTree() || !t->hasTouchListener()) continue;
+            const Vec2 mouth = Centre(eat->mouthTarget);
+            Carry(g.rig, Centre(t), mouth);
+            g.rig.release(mouth.x, mouth.y);
+            g.rig.advance(EatScene::kFadeMs + 100);
+            break;
+        }
+    }
+    return LeaveByHome(g);
+}
+
+const std::map<std::string, Player>& ByName() {
+    static const std::map<std::string, Player> players = {
+        {"mainmenu", TapOut({"menuplay"})},
+        {"modeSelect", TapOut({"play"})},
+        {"selectProcedure", TapOut({"homeButton", "backButton"})},
+        {"selectProcedureVaccine", TapOut({"homeButton", "backButton"})},
+        {"selectProcedureLine", TapOut({"homeButton", "backButton"})},
+        {"selectPatient", TapOut({"homeButton", "backButton"})},
+        {"selectPatientVaccine", TapOut({"homeButton", "backButton"})},
+        {"galleryScreen", TapOut({"backButton"})},
+        {"restart", PassThrough},
+    };
+    return players;
+}
+
+}  // namespace
+
+Player FindPlayer(const engine::Scene& scene) {
+    const auto& t = ByName();
+    if (auto it = t.find(scene.name()); it != t.end()) return it->second;
+    if (dynamic_cast<const LabScene*>(&scene)) return PlayLab;
+    if (dynamic_cast<const EatScene*>(&scene)) return PlayEat;
+    if (dynamic_cast<const ProcedureScene*>(&scene)) return SolveSteps;
+    return {};
+}
+
+}  // namespace medplay::soak

@@ -1,0 +1,110 @@
+// The short seeded soak over every registered scene, and the soak's own checks shown to
+// catch the faults they are for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "procedures/ProcedureScene.h"
+#include "tests/soak/SoakDriver.h"
+#include "tests/support/GameRig.h"
+
+namespace medplay::soak {
+namespace {
+
+constexpr std::uint64_t kCiSeed = 20240611;
+
+TEST(Soak, ShortSoakOverEveryRegisteredScene) {
+    const SoakFigures f = RunSoak({.seed = kCiSeed, .events = 20000});
+    EXPECT_TRUE(f.failures.empty()) << f.report();
+    EXPECT_GE(f.events, 20000u);
+    for (const std::string& name : RegisteredScenes()) {
+        EXPECT_TRUE(f.scenesVisited.count(name)) << name << " never current\n" << f.report();
+    }
+    EXPECT_GT(f.sceneChanges, 0u);
+    EXPECT_GT(f.playThroughs, 0u);
+}
+
+TEST(Soak, OneSeedReplaysTheSameVisit) {
+    auto traceOf = [](std::uint64_t seed) {
+        std::string trace;
+        SoakFigures f;
+        SoakOptions o{.trace = [&trace](const std::string& l) { trace += l + "\n"; }};
+        RunVisit({}, seed, 600, o, f);
+        return trace;
+    };
+    const std::string a = traceOf(7);
+    EXPECT_EQ(a, traceOf(7));
+    EXPECT_NE(a, traceOf(8));
+}
+
+// Scenes with a fault each, planted for the checks to find.
+void PlantFaults(testing::GameRig& g) {
+    // A touch leaves an app timer behind that, once the scene is gone, starts work in the
+    // scene's name; lifting the finger goes to the main menu, which removes the scene.
+    g.rig.registerScene("leaky", engine::SceneHooks{.create = [](engine::Scene& s) {
+                            auto pad = s.engine().newRect(768, 1136);
+                            pad->x = 384;
+                            pad->y = 568;
+                            engine::Engine* e = &s.engine();
+                            const engine::Owner owner = s.owner();
+                            pad->addTouchListener([e, owner](engine::TouchEvent& ev) {
+                                if (ev.phase == engine::Phase::Began) {
+                                    e->timers().after(300, [e, owner] {
+                                        e->tweens().to(nullptr, {.timeMs = 60000}, owner);
+                                    });
+                                } else if (ev.phase == engine::Phase::Ended) {
+                                    e->scenes().gotoScene("mainmenu");
+                                }
+                                return true;
+                            });
+                            s.view().insert(pad);
+                        }});
+    // A tool that forgets its hold when the touch is cancelled.
+    g.rig.registerScene("sticky", engine::SceneHooks{.create = [](engine::Scene& s) {
+                            auto tool = s.engine().newRect(300, 300);
+                            tool->name = "stickyTool";
+                            tool->x = 384;
+                            tool->y = 568;
+                            tool->fields<ToolFields>().hasTrayPlace = true;
+                            engine::Engine* e = &s.engine();
+                            tool->addTouchListener([e](engine::TouchEvent& ev) {
+                                ToolFields& f = ev.target->fields<ToolFields>();
+                                if (ev.phase == engine::Phase::Began) {
+                                    f.isFocus = true;
+                                    e->touch().setFocus(ev.target, ev.id);
+                                } else if (ev.phase == engine::Phase::Ended) {
+                                    f.isFocus = false;
+                                }
+                                return true;
+                            });
+                            s.view().insert(tool);
+                        }});
+}
+
+struct Planted {
+    const char* scene;
+    const char* finding;
+};
+
+class PlantedFault : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedFault, IsFound) {
+    const SoakFigures f = RunSoak({.seed = kCiSeed,
+                                   .events = 3000,
+                                   .scenes = {GetParam().scene},
+                                   .fromStartUp = false,
+                                   .beforeStart = PlantFaults,
+                                   .playThrough = false});
+    ASSERT_FALSE(f.failures.empty()) << f.report();
+    EXPECT_TRUE(std::any_of(f.failures.begin(), f.failures.end(), [](const Failure& x) {
+        return x.what.find(GetParam().finding) != std::string::npos;
+    })) << f.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, PlantedFault,
+                         ::testing::Values(Planted{"leaky", "of removed scenes alive"},
+                                           Planted{"sticky", "still held"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+}  // namespace medplay::soak

@@ -203,21 +203,7 @@ void EatScene::BuildFoodTray() {
     tablePicture->xScale = tablePicture->yScale = kTableScale;
     page1->insert(tablePicture);
 
-    for (const LayoutRecord& r : t.EAT_TOOLS) {
-        auto tool = s.CreateImage(r);
-        ToolFields& f = tool->fields<ToolFields>();
-        f.originalX = tool->x;
-        f.originalY = tool->y;
-        f.hasTrayPlace = true;
-        int page = r.page.value_or(1);
-        if (page < 1 || page > static_cast<int>(toolPages.size())) {
-            engine().log().warning("food \"" + r.NAME + "\" names tray page " +
-                                   std::to_string(page) + ", which the scene lacks");
-            page = 1;
-        }
-        toolPages[static_cast<std::size_t>(page - 1)]->insert(tool);
-        sceneObjects.tools.push_back(tool);
-    }
+    AddTrayTools(t.EAT_TOOLS);
 
     const std::optional<Placement> mouth = profile().PlaceFor(p, "mouthTarget");
     auto rect = engine().newRect(kMouthSize, kMouthSize);

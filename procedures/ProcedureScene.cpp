@@ -240,23 +240,7 @@ void ProcedureScene::BuildTools() {
     overlayGroup->name = "overlayGroup";
     baseGroup->insert(overlayGroup);
 
-    if (def_.toolTable != nullptr) {
-        for (const LayoutRecord& r : t.*def_.toolTable) {
-            auto tool = shell_.CreateImage(r);
-            ToolFields& f = tool->fields<ToolFields>();
-            f.originalX = tool->x;
-            f.originalY = tool->y;
-            f.hasTrayPlace = true;
-            int page = r.page.value_or(1);
-            if (page < 1 || page > static_cast<int>(toolPages.size())) {
-                engine().log().warning("tool \"" + r.NAME + "\" names tray page " +
-                                       std::to_string(page) + ", which the scene lacks");
-                page = 1;
-            }
-            toolPages[static_cast<std::size_t>(page - 1)]->insert(tool);
-            sceneObjects.tools.push_back(tool);
-        }
-    }
+    if (def_.toolTable != nullptr) AddTrayTools(t.*def_.toolTable);
 
     for (const FirstTarget& ft : def_.firstTargets) {
         const std::optional<Placement> at = ft.at ? ft.at : profile_.PlaceFor(patient_, ft.name);
@@ -275,6 +259,24 @@ void ProcedureScene::BuildTools() {
         if (ft.name == "bandTarget") bandTarget = rect;
     }
     AttachToolListeners();
+}
+
+void ProcedureScene::AddTrayTools(const RecordList& records) {
+    for (const LayoutRecord& r : records) {
+        auto tool = shell_.CreateImage(r);
+        ToolFields& f = tool->fields<ToolFields>();
+        f.originalX = tool->x;
+        f.originalY = tool->y;
+        f.hasTrayPlace = true;
+        int page = r.page.value_or(1);
+        if (page < 1 || page > static_cast<int>(toolPages.size())) {
+            engine().log().warning("tool \"" + r.NAME + "\" names tray page " +
+                                   std::to_string(page) + ", which the scene lacks");
+            page = 1;
+        }
+        toolPages[static_cast<std::size_t>(page - 1)]->insert(tool);
+        sceneObjects.tools.push_back(tool);
+    }
 }
 
 void ProcedureScene::AttachToolListeners() {

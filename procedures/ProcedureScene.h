@@ -122,6 +122,9 @@ class ProcedureScene : public engine::Scene {
     virtual void BuildPatient(engine::Group& group);
     // Decorations, overlayGroup, tray tools, first targets, then AttachToolListeners.
     void BuildTools();
+    // One tray tool per record, remembering its tray place, into the page its record names
+    // (page 1, with a warning, when the scene lacks that page); listed in sceneObjects.tools.
+    void AddTrayTools(const RecordList& records);
     // Each tool's listener and first targetArea by NAME (the definition's tables).
     virtual void AttachToolListeners();
 

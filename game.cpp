@@ -28,8 +28,9 @@ void Game::Start(const std::string& sceneOverride) {
         .initializeWaterfall =
             [this, &engine](Shell& shell) {
                 // Desktop builds have no mobile plug-ins: the stand-in networks serve.
-                waterfall_ = std::make_unique<ads::Waterfall>(engine, shell.WATERFALL_ORDER,
-                                                              ads::StandInNetworks(engine, {.failLoads = failAdLoads_}));
+                waterfall_ = std::make_unique<ads::Waterfall>(
+                    engine, shell.WATERFALL_ORDER,
+                    ads::StandInNetworks(engine, {.failLoads = failAdLoads_}));
                 waterfall_->initialize();
             },
     };

@@ -24,7 +24,7 @@ inline constexpr const char* kIsBottomField = "isBottom";
 inline constexpr const char* kAdapterField = "adapter";
 
 class AdAdapter {
-public:
+  public:
     // position: where the adapter stands in the waterfall, from 1; its reports carry it.
     AdAdapter(engine::Engine& engine, std::string adType, int position,
               std::unique_ptr<engine::ads::AdNetwork> network);
@@ -52,7 +52,7 @@ public:
     int position() const { return position_; }
     engine::ads::AdNetwork& network() { return *network_; }
 
-protected:
+  protected:
     void reportShown();
     void reportFailed();
     // Writes a network report to the console (its kind too when withKind, but for "init");
@@ -63,7 +63,7 @@ protected:
 
     engine::Engine& engine_;
 
-private:
+  private:
     std::string scrub(std::string s) const;
     std::string adType_;
     int position_;

@@ -9,7 +9,7 @@
 namespace medplay::ads {
 
 class AdmobAdapter : public AdAdapter {
-public:
+  public:
     AdmobAdapter(engine::Engine& engine, int position,
                  std::unique_ptr<engine::ads::AdNetwork> network);
 
@@ -27,7 +27,7 @@ public:
     bool bannerPending() const { return bannerPending_; }
     std::optional<engine::ads::BannerPosition> keptPosition() const { return position_; }
 
-private:
+  private:
     void onReport(const engine::ads::AdReport& r);
     void loadInterstitial();
     void loadBanner();

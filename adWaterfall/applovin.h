@@ -6,7 +6,7 @@
 namespace medplay::ads {
 
 class ApplovinAdapter : public AdAdapter {
-public:
+  public:
     // Failed loads are retried after kFirstRetryMs, the wait doubling with each further failure
     // up to kMaxRetryMs, and back to the first wait after a load succeeds.
     static constexpr double kFirstRetryMs = 1000;
@@ -23,7 +23,7 @@ public:
     // The wait before the next retry, were a load to fail now.
     double nextRetryMs() const;
 
-private:
+  private:
     void onReport(const engine::ads::AdReport& r);
     void plainLoad();
     void scheduleRetry();

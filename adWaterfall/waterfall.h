@@ -19,7 +19,7 @@ using NetworkFactory =
     std::function<std::unique_ptr<engine::ads::AdNetwork>(const WaterfallEntry& entry)>;
 
 class Waterfall {
-public:
+  public:
     // Takes the order now; later changes to the caller's list have no effect.
     Waterfall(engine::Engine& engine, WaterfallOrder order, NetworkFactory factory);
     // Stops listening and ends every network (their ads leave the screen). Destroy it before
@@ -39,7 +39,7 @@ public:
     bool isShowingAd() const { return isShowingAd_; }
     const std::vector<std::unique_ptr<AdAdapter>>& adapters() const { return adapters_; }
 
-private:
+  private:
     void requestInterstitial();
     void onShown(const engine::AppEvent& e);
     void onFailed(const engine::AppEvent& e);

@@ -2,10 +2,9 @@
 // pictures in nested groups, on SDL's software renderer into memory. The ratio of the two
 // times is the engine's overhead (goal: at most 1.3). The argument is the pictures' size:
 // at 48 units filling pixels dominates, at 8 the per-picture work does.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/headless/TestRig.h"
 #include "engine/sdl/Canvas.h"
@@ -38,7 +37,8 @@ struct Scene500 {
         std::filesystem::create_directories(rig.resourceDir() / "Images");
         IMG_SavePNG(s, (rig.resourceDir() / "Images" / "quad.png").string().c_str());
         SDL_FreeSurface(s);
-        renderer = std::make_unique<Renderer>(canvas.renderer(), rig.engine().files(), rig.engine().log(), nullptr);
+        renderer = std::make_unique<Renderer>(canvas.renderer(), rig.engine().files(),
+                                              rig.engine().log(), nullptr);
         Engine& e = rig.engine();
         for (int o = 0; o < kOuter; ++o) {
             auto outer = e.newGroup();
@@ -100,7 +100,8 @@ void BM_RawSdlDraws500(benchmark::State& state) {
     for (const DrawItem& it : items) {
         const Bounds b = it.obj->localBox();
         const SDL_Color c{255, 255, 255, static_cast<Uint8>(it.alpha * 255)};
-        const Vec2 corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
+        const Vec2 corners[4] = {
+            {b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k) {
             const Vec2 p = it.world.apply(corners[k]);

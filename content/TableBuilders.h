@@ -2,9 +2,8 @@
 #pragma once
 
 #include <array>
-#include <utility>
-
 #include <string>
+#include <utility>
 
 #include "content/ContentTable.h"
 

@@ -19,7 +19,7 @@ struct AlertInfo {
 };
 
 class Alerts {
-public:
+  public:
     explicit Alerts(Engine& engine) : engine_(engine) {}
 
     // The answer callback receives the pressed button's index, from 1; a button answers when
@@ -32,7 +32,7 @@ public:
     // Every alert ever shown, for tests and logs.
     const std::vector<AlertInfo>& shown() const { return shown_; }
 
-private:
+  private:
     struct Pending {
         AlertInfo info;
         std::function<void(int)> onAnswer;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define MEDPLAY_ASSERT(cond, msg)                                                         \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
+#define MEDPLAY_ASSERT(cond, msg)                                                           \
+    do {                                                                                    \
+        if (!(cond)) {                                                                      \
             std::fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, msg); \
-            std::abort();                                                                 \
-        }                                                                                 \
+            std::abort();                                                                   \
+        }                                                                                   \
     } while (0)

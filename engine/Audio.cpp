@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Audio::Audio(Mixer& mixer) : mixer_(mixer) { volume_.fill(1.0); }
+Audio::Audio(Mixer& mixer) : mixer_(mixer) {
+    volume_.fill(1.0);
+}
 
 SoundHandle Audio::loadSound(const std::string& fullPath) {
     return {mixer_.load(fullPath, false), false, fullPath};

@@ -21,7 +21,7 @@ struct SoundHandle {
 // What a backend must offer. Channels are 1-32; loops follow the engine's convention: 0 plays
 // once, n repeats n more times, -1 repeats without end.
 class Mixer {
-public:
+  public:
     virtual ~Mixer() = default;
     // Returns a backend id, or -1 when the file cannot be loaded (then it plays silently).
     virtual int load(const std::string& path, bool stream) = 0;
@@ -35,7 +35,7 @@ public:
 
 // A mixer that plays nothing (no audio device).
 class NullMixer : public Mixer {
-public:
+  public:
     int load(const std::string&, bool) override { return -1; }
     void play(int, int, int, int) override {}
     void stop(int) override {}
@@ -50,7 +50,7 @@ struct PlayOptions {
 };
 
 class Audio {
-public:
+  public:
     explicit Audio(Mixer& mixer);
 
     // Paths are as the resource folder resolves them; the backend is handed the full path.
@@ -70,7 +70,7 @@ public:
     void pauseAll() { mixer_.pauseAll(); }
     void resumeAll() { mixer_.resumeAll(); }
 
-private:
+  private:
     static bool inRange(int ch) { return ch >= 1 && ch <= kChannelCount; }
     Mixer& mixer_;
     std::array<double, kChannelCount + 1> volume_{};

@@ -81,13 +81,17 @@ bool Files::rename(const std::string& from, const std::string& to, BaseDir dir) 
     return !ec;
 }
 
-int Random::upTo(int n) { return between(1, n); }
+int Random::upTo(int n) {
+    return between(1, n);
+}
 
 int Random::between(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);
     return std::uniform_int_distribution<int>(lo, hi)(gen_);
 }
 
-double Random::unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
+double Random::unit() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(gen_);
+}
 
 }  // namespace engine

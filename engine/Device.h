@@ -15,7 +15,7 @@ namespace engine {
 // Files under the two folders. Paths are relative to their folder; a path that climbs out of
 // its folder (".." or absolute) is refused.
 class Files {
-public:
+  public:
     Files(std::filesystem::path resourceDir, std::filesystem::path documentsDir);
 
     const std::filesystem::path& root(BaseDir dir) const;
@@ -28,13 +28,13 @@ public:
     bool remove(const std::string& path, BaseDir dir) const;
     bool rename(const std::string& from, const std::string& to, BaseDir dir) const;
 
-private:
+  private:
     std::filesystem::path resource_, documents_;
 };
 
 // What only a platform can do.
 class DeviceBackend {
-public:
+  public:
     virtual ~DeviceBackend() = default;
     virtual void openUrl(const std::string& url) = 0;
     // Renders the object (and its subtree) on its own into a PNG file. False on failure.
@@ -46,7 +46,7 @@ public:
 
 // Seedable random source; the numbers follow the Lua-style ranges scenes are written with.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     // 1..n inclusive.
@@ -56,7 +56,7 @@ public:
     // [0, 1).
     double unit();
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -12,11 +12,16 @@ namespace {
 Vec2 RefPointOf(const Bounds& b, RefPoint p) {
     const Vec2 c = b.centre();
     switch (p) {
-        case RefPoint::Left: return {b.xMin, c.y};
-        case RefPoint::Right: return {b.xMax, c.y};
-        case RefPoint::Top: return {c.x, b.yMin};
-        case RefPoint::Bottom: return {c.x, b.yMax};
-        case RefPoint::Center: break;
+        case RefPoint::Left:
+            return {b.xMin, c.y};
+        case RefPoint::Right:
+            return {b.xMax, c.y};
+        case RefPoint::Top:
+            return {c.x, b.yMin};
+        case RefPoint::Bottom:
+            return {c.x, b.yMax};
+        case RefPoint::Center:
+            break;
     }
     return c;
 }
@@ -157,13 +162,11 @@ void DisplayObject::removeTapListeners() {
 }
 
 bool DisplayObject::hasTouchListener() const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [](const auto& l) { return !l->tap; });
+    return std::any_of(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->tap; });
 }
 
 bool DisplayObject::hasTapListener() const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [](const auto& l) { return l->tap; });
+    return std::any_of(listeners_.begin(), listeners_.end(), [](const auto& l) { return l->tap; });
 }
 
 bool DisplayObject::dispatchTouch(TouchEvent& e) {
@@ -194,7 +197,9 @@ bool DisplayObject::dispatchTap(TapEvent& e) {
 
 // --- Group ---
 
-void Group::insert(const Obj& child) { insertAt(children_.size(), child); }
+void Group::insert(const Obj& child) {
+    insertAt(children_.size(), child);
+}
 
 void Group::insertAt(std::size_t index, const Obj& child) {
     if (!child || !child->exists() || removed_ || child.get() == this) return;

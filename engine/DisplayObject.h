@@ -45,7 +45,7 @@ using TapListener = std::function<bool(TapEvent&)>;
 using ListenerId = std::uint32_t;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     enum class Kind { Group, Image, Rect, Text, Animation, Custom };
 
     explicit DisplayObject(Kind kind) : kind_(kind) {}
@@ -128,13 +128,13 @@ public:
     // Self-typed access for the derived kinds; null when the kind differs.
     Group* asGroup();
 
-protected:
+  protected:
     friend class Group;
     virtual void markRemoved();
 
     double width_ = 0, height_ = 0;
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         bool tap;
@@ -156,7 +156,7 @@ private:
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
 
     // Appends on top; inserting a child again moves it to the top. Moving a child from
@@ -183,7 +183,7 @@ public:
     // Offset applied to children by anchorContent.
     Vec2 anchorOffset() const;
 
-private:
+  private:
     friend class DisplayObject;
     void detach(DisplayObject* child);
     void markRemoved() override;
@@ -191,7 +191,7 @@ private:
 };
 
 class Image : public DisplayObject {
-public:
+  public:
     Image(std::string path, double w, double h, BaseDir dir = BaseDir::Resource)
         : DisplayObject(Kind::Image), baseDir(dir) {
         file = std::move(path);
@@ -205,7 +205,7 @@ public:
 };
 
 class RectShape : public DisplayObject {
-public:
+  public:
     RectShape(double w, double h, double cornerRadius = 0) : DisplayObject(Kind::Rect) {
         width_ = w;
         height_ = h;
@@ -217,7 +217,7 @@ public:
 
 // Measures text for layout; the backend knows the fonts.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     // Size of the text at the font and size; wrapped to wrapWidth when it is above zero.
     virtual Vec2 measure(const std::string& text, const std::string& font, double size,
@@ -225,9 +225,8 @@ public:
 };
 
 class Text : public DisplayObject {
-public:
-    Text(std::string text, std::string font, double size, double wrapWidth,
-         TextMeasurer* measurer);
+  public:
+    Text(std::string text, std::string font, double size, double wrapWidth, TextMeasurer* measurer);
     const std::string& text() const { return text_; }
     void setText(std::string t);
     const std::string& font() const { return font_; }
@@ -235,7 +234,7 @@ public:
     double wrapWidth() const { return wrap_; }
     Color color{0, 0, 0, 255};
 
-private:
+  private:
     void remeasure();
     std::string text_, font_;
     double size_, wrap_;
@@ -245,13 +244,12 @@ private:
 // A picture shown frame by frame. The engine advances every live animation once per display
 // frame by `speed` pictures (fractional speeds hold a picture for several frames).
 class FrameAnimation : public DisplayObject {
-public:
+  public:
     struct Frame {
         std::string file;
         std::optional<Bounds> sourceRect;
     };
-    FrameAnimation(std::vector<Frame> frames, double w, double h,
-                   BaseDir dir = BaseDir::Resource);
+    FrameAnimation(std::vector<Frame> frames, double w, double h, BaseDir dir = BaseDir::Resource);
 
     const std::vector<Frame>& frames() const { return frames_; }
     BaseDir baseDir;
@@ -272,10 +270,10 @@ public:
     // Fires when a play with a finite count ends; dropped when the animation is removed.
     std::function<void()> onEnd;
 
-protected:
+  protected:
     void markRemoved() override;
 
-private:
+  private:
     std::vector<Frame> frames_;
     int current_ = 1;
     int first_ = 1, last_ = 1, timesLeft_ = 0;

@@ -57,7 +57,8 @@ void Engine::stepTo(double t) {
     int rounds = 0;
     double last = -1;
     for (;;) {
-        const double due = std::min({timers_.nextDue(), tweens_.nextDue(), sceneManager_->nextDue()});
+        const double due =
+            std::min({timers_.nextDue(), tweens_.nextDue(), sceneManager_->nextDue()});
         if (due > t) break;
         rounds = due == last ? rounds + 1 : 0;
         last = due;
@@ -112,7 +113,9 @@ void Engine::suspend() {
     send(AppEvent{kSystemEvent, {{"type", std::string(kSuspend)}}});
 }
 
-void Engine::resume() { send(AppEvent{kSystemEvent, {{"type", std::string(kResume)}}}); }
+void Engine::resume() {
+    send(AppEvent{kSystemEvent, {{"type", std::string(kResume)}}});
+}
 
 namespace {
 void CollectAnimations(const Group& g, std::vector<std::shared_ptr<FrameAnimation>>& out) {
@@ -162,11 +165,13 @@ std::shared_ptr<RectShape> Engine::newRect(double w, double h, double radius) {
     return std::make_shared<RectShape>(w, h, radius);
 }
 
-std::shared_ptr<Text> Engine::newText(const std::string& text, const std::string& font,
-                                      double size, double wrapWidth) {
+std::shared_ptr<Text> Engine::newText(const std::string& text, const std::string& font, double size,
+                                      double wrapWidth) {
     return std::make_shared<Text>(text, font, size, wrapWidth, text_);
 }
 
-std::shared_ptr<Group> Engine::newGroup() { return std::make_shared<Group>(); }
+std::shared_ptr<Group> Engine::newGroup() {
+    return std::make_shared<Group>();
+}
 
 }  // namespace engine

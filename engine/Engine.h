@@ -23,9 +23,9 @@ namespace engine {
 class Alerts;
 
 struct Platform {
-    Mixer* mixer = nullptr;            // required
-    DeviceBackend* device = nullptr;   // required
-    TextMeasurer* text = nullptr;      // optional: estimates when absent
+    Mixer* mixer = nullptr;           // required
+    DeviceBackend* device = nullptr;  // required
+    TextMeasurer* text = nullptr;     // optional: estimates when absent
     std::filesystem::path resourceDir;
     std::filesystem::path documentsDir;
 };
@@ -44,7 +44,7 @@ struct DrawItem {
 };
 
 class Engine {
-public:
+  public:
     Engine(const Platform& platform, EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -105,7 +105,7 @@ public:
                                   double wrapWidth = 0);
     std::shared_ptr<Group> newGroup();
 
-private:
+  private:
     void stepTo(double t);
     void runFrameWork();
     void tickAnimations();

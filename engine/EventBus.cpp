@@ -83,8 +83,8 @@ std::size_t EventBus::countOwned(Owner owner) const {
 }
 
 std::size_t EventBus::count(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [&](const auto& e) { return e->name == name; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [&](const auto& e) { return e->name == name; }));
 }
 
 }  // namespace engine

@@ -35,7 +35,7 @@ inline constexpr const char* kSuspend = "applicationSuspend";
 inline constexpr const char* kResume = "applicationResume";
 
 class EventBus {
-public:
+  public:
     using Listener = std::function<void(const AppEvent&)>;
     using Id = std::uint64_t;
 
@@ -51,7 +51,7 @@ public:
     // Sees every event but the per-frame one (logs, test recorders).
     void setObserver(std::function<void(const AppEvent&)> fn) { observer_ = std::move(fn); }
 
-private:
+  private:
     struct Entry {
         Id id;
         std::string name;

@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Trace = 0, Debug, Info, Console, Warning, Error };
 
 class Log {
-public:
+  public:
     Log();  // reads MEDPLAY_LOG
     void setLevel(LogLevel l) { level_ = l; }
     LogLevel level() const { return level_; }
@@ -33,7 +33,7 @@ public:
     void setTap(std::function<void(LogLevel, const std::string&)> fn) { tap_ = std::move(fn); }
     void setQuiet(bool q) { quiet_ = q; }
 
-private:
+  private:
     LogLevel level_ = LogLevel::Console;
     bool quiet_ = false;
     std::function<void(LogLevel, const std::string&)> tap_;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transition Transition::plainFade() { return fade(kPlainFadeMs); }
+Transition Transition::plainFade() {
+    return fade(kPlainFadeMs);
+}
 
 TimerId Scene::after(double ms, std::function<void()> fn) const {
     return engine().timers().after(ms, std::move(fn), owner());
@@ -37,7 +39,9 @@ std::vector<std::string> SceneManager::registeredNames() const {
     return out;
 }
 
-Scene* SceneManager::current() const { return find(current_); }
+Scene* SceneManager::current() const {
+    return find(current_);
+}
 
 Scene* SceneManager::find(const std::string& name) const {
     auto it = live_.find(name);

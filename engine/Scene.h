@@ -45,7 +45,7 @@ struct SceneContext {
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(const SceneContext& ctx) : ctx_(ctx) {}
     virtual ~Scene() = default;
     Scene(const Scene&) = delete;
@@ -72,14 +72,14 @@ public:
     TweenId tween(const Obj& target, TweenParams p) const;
     EventBus::Id listen(const std::string& event, EventBus::Listener fn) const;
 
-private:
+  private:
     SceneContext ctx_;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>(const SceneContext&)>;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
     ~SceneManager();
 
@@ -109,7 +109,7 @@ public:
     void update(double nowMs);
     void collectGarbage();
 
-private:
+  private:
     struct Live {
         std::unique_ptr<Scene> scene;
         GroupRef view, top;

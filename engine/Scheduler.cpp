@@ -6,32 +6,50 @@
 
 namespace engine {
 
-double Linear(double t) { return t; }
-double InOutQuad(double t) { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
-double OutQuad(double t) { return 1 - (1 - t) * (1 - t); }
+double Linear(double t) {
+    return t;
+}
+double InOutQuad(double t) {
+    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
+double OutQuad(double t) {
+    return 1 - (1 - t) * (1 - t);
+}
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 double* Field(DisplayObject& o, int i) {
     switch (i) {
-        case 0: return &o.x;
-        case 1: return &o.y;
-        case 2: return &o.xScale;
-        case 3: return &o.yScale;
-        case 4: return &o.rotation;
-        default: return &o.alpha;
+        case 0:
+            return &o.x;
+        case 1:
+            return &o.y;
+        case 2:
+            return &o.xScale;
+        case 3:
+            return &o.yScale;
+        case 4:
+            return &o.rotation;
+        default:
+            return &o.alpha;
     }
 }
 
 const std::optional<double>& Goal(const TweenParams& p, int i) {
     switch (i) {
-        case 0: return p.x;
-        case 1: return p.y;
-        case 2: return p.xScale;
-        case 3: return p.yScale;
-        case 4: return p.rotation;
-        default: return p.alpha;
+        case 0:
+            return p.x;
+        case 1:
+            return p.y;
+        case 2:
+            return p.xScale;
+        case 3:
+            return p.yScale;
+        case 4:
+            return p.rotation;
+        default:
+            return p.alpha;
     }
 }
 }  // namespace
@@ -66,7 +84,9 @@ void Tweens::resume(TweenId id) {
     it->second.start += clock_.now() - it->second.pausedAt;  // keeps its progress
 }
 
-void Tweens::cancel(TweenId id) { tweens_.erase(id.value); }
+void Tweens::cancel(TweenId id) {
+    tweens_.erase(id.value);
+}
 
 void Tweens::pause(const std::string& tag) {
     for (auto& [id, t] : tweens_) {
@@ -97,8 +117,9 @@ void Tweens::resume(const std::string& tag, Owner owner) {
 }
 
 void Tweens::cancel(const std::string& tag, Owner owner) {
-    std::erase_if(tweens_,
-                  [&](const auto& kv) { return kv.second.p.tag == tag && kv.second.owner == owner; });
+    std::erase_if(tweens_, [&](const auto& kv) {
+        return kv.second.p.tag == tag && kv.second.owner == owner;
+    });
 }
 
 void Tweens::pauseAll() {
@@ -196,12 +217,14 @@ TimerId Timers::every(double delayMs, int count, std::function<void(int)> fn, Ow
     const std::uint64_t id = next_++;
     // A repeating timer needs a period, or it would fire without end within one instant.
     delayMs = std::max(count == 1 ? 0.0 : 1.0, delayMs);
-    timers_.emplace(id, Timer{delayMs, clock_.now() + delayMs, count, 0, false, 0,
-                              std::move(fn), owner});
+    timers_.emplace(
+        id, Timer{delayMs, clock_.now() + delayMs, count, 0, false, 0, std::move(fn), owner});
     return TimerId{id};
 }
 
-void Timers::cancel(TimerId id) { timers_.erase(id.value); }
+void Timers::cancel(TimerId id) {
+    timers_.erase(id.value);
+}
 
 void Timers::pause(TimerId id) {
     auto it = timers_.find(id.value);
@@ -221,7 +244,9 @@ void Timers::cancelOwner(Owner owner) {
     std::erase_if(timers_, [&](const auto& kv) { return kv.second.owner == owner; });
 }
 
-bool Timers::isActive(TimerId id) const { return timers_.count(id.value) != 0; }
+bool Timers::isActive(TimerId id) const {
+    return timers_.count(id.value) != 0;
+}
 
 std::size_t Timers::countOwned(Owner owner) const {
     return static_cast<std::size_t>(std::count_if(

@@ -48,16 +48,16 @@ struct TweenParams {
 };
 
 class Clock {
-public:
+  public:
     double now() const { return nowMs_; }
     void set(double ms) { nowMs_ = ms; }
 
-private:
+  private:
     double nowMs_ = 0;
 };
 
 class Tweens {
-public:
+  public:
     explicit Tweens(Clock& clock) : clock_(clock) {}
 
     // A null target makes a pure wait. Start values are read when the delay is over.
@@ -91,7 +91,7 @@ public:
     void completeDue();
     void applyAll();
 
-private:
+  private:
     struct Tween {
         std::uint64_t id;
         std::weak_ptr<DisplayObject> target;
@@ -112,13 +112,12 @@ private:
 };
 
 class Timers {
-public:
+  public:
     explicit Timers(Clock& clock) : clock_(clock) {}
 
     TimerId after(double delayMs, std::function<void()> fn, Owner owner = kAppOwner);
     // Fires every delayMs, `count` times (-1: until cancelled); the argument counts from 1.
-    TimerId every(double delayMs, int count, std::function<void(int)> fn,
-                  Owner owner = kAppOwner);
+    TimerId every(double delayMs, int count, std::function<void(int)> fn, Owner owner = kAppOwner);
     void cancel(TimerId id);
     void pause(TimerId id);
     void resume(TimerId id);
@@ -131,7 +130,7 @@ public:
     // Fires every timer due at the clock's time, in due order.
     void fireDue();
 
-private:
+  private:
     struct Timer {
         double delay;
         double due;

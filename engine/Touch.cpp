@@ -8,10 +8,14 @@ namespace engine {
 
 const char* PhaseName(Phase p) {
     switch (p) {
-        case Phase::Began: return "began";
-        case Phase::Moved: return "moved";
-        case Phase::Ended: return "ended";
-        case Phase::Cancelled: return "cancelled";
+        case Phase::Began:
+            return "began";
+        case Phase::Moved:
+            return "moved";
+        case Phase::Ended:
+            return "ended";
+        case Phase::Cancelled:
+            return "cancelled";
     }
     return "?";
 }
@@ -133,8 +137,8 @@ void TouchRouter::dispatch(const Raw& r, double nowMs) {
             dispatch({Phase::Cancelled, lost->second.xLast, lost->second.yLast, r.id}, nowMs);
         }
         focus_.erase(r.id);
-        active_.insert_or_assign(
-            r.id, Active{r.x, r.y, nowMs, 0, r.x, r.y, epoch(), modalActive()});
+        active_.insert_or_assign(r.id,
+                                 Active{r.x, r.y, nowMs, 0, r.x, r.y, epoch(), modalActive()});
     }
     TouchEvent e;
     e.phase = r.phase;
@@ -208,8 +212,7 @@ void TouchRouter::dispatch(const Raw& r, double nowMs) {
     if (auto act = active_.find(r.id); act != active_.end()) {
         const Active& a = act->second;
         isTap = r.phase == Phase::Ended && a.maxDist <= kTapDistance &&
-                nowMs - a.tStart <= kTapTimeMs && !interrupted() &&
-                !(a.modal && !modalActive());
+                nowMs - a.tStart <= kTapTimeMs && !interrupted() && !(a.modal && !modalActive());
         active_.erase(act);
     }
     focus_.erase(r.id);

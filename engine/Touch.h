@@ -37,7 +37,7 @@ struct TapEvent {
 std::vector<Obj> HitListIn(const Obj& root, Vec2 point, bool tap);
 
 class TouchRouter {
-public:
+  public:
     // Press and release this close in place (content units) and time make a tap.
     static constexpr double kTapDistance = 12;
     static constexpr double kTapTimeMs = 500;
@@ -80,7 +80,7 @@ public:
     // unless they (or an ancestor group) are marked isHitTestable.
     std::vector<Obj> hitList(double x, double y, bool tap) const;
 
-private:
+  private:
     struct Raw {
         Phase phase;
         double x, y;

@@ -905,10 +905,16 @@ void ProcedureScene::PlaySound(int index) {
     shell_.PlayGameSound(index);
 }
 
-void ProcedureScene::PauseTag(const std::string& tag) { engine().tweens().pause(tag, owner()); }
+void ProcedureScene::PauseTag(const std::string& tag) {
+    engine().tweens().pause(tag, owner());
+}
 
-void ProcedureScene::ResumeTag(const std::string& tag) { engine().tweens().resume(tag, owner()); }
+void ProcedureScene::ResumeTag(const std::string& tag) {
+    engine().tweens().resume(tag, owner());
+}
 
-void ProcedureScene::CancelTag(const std::string& tag) { engine().tweens().cancel(tag, owner()); }
+void ProcedureScene::CancelTag(const std::string& tag) {
+    engine().tweens().cancel(tag, owner());
+}
 
 }  // namespace medplay

@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  echo "== format (.clang-format)"
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMEDPLAY_SANITIZE=ON \

@@ -12,7 +12,7 @@
 namespace medplay::legacy_ads {
 
 class AdBuddiz {
-public:
+  public:
     AdBuddiz(engine::Engine& engine, LegacyAdSettings settings, MobilePlatform platform,
              std::unique_ptr<engine::ads::AdNetwork> network);
     ~AdBuddiz();
@@ -23,7 +23,7 @@ public:
     // showInterstitial and checkCacheAd until destroyed.
     void initialize();
 
-private:
+  private:
     void onReport(const engine::ads::AdReport& r);
     void cache();
 

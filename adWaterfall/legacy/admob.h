@@ -13,7 +13,7 @@
 namespace medplay::legacy_ads {
 
 class AdmobBanners {
-public:
+  public:
     AdmobBanners(engine::Engine& engine, LegacyAdSettings settings,
                  std::unique_ptr<engine::ads::AdNetwork> network);
     ~AdmobBanners();
@@ -24,7 +24,7 @@ public:
     // until destroyed; interstitial requests are left to others.
     void initialize();
 
-private:
+  private:
     void onReport(const engine::ads::AdReport& r);
 
     engine::Engine& engine_;

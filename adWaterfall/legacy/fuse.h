@@ -11,7 +11,7 @@
 namespace medplay::legacy_ads {
 
 class Fuse {
-public:
+  public:
     Fuse(engine::Engine& engine, LegacyAdSettings settings,
          std::unique_ptr<engine::ads::AdNetwork> network);
     ~Fuse();
@@ -22,7 +22,7 @@ public:
     // until destroyed.
     void initialize();
 
-private:
+  private:
     engine::Engine& engine_;
     LegacyAdSettings settings_;
     std::unique_ptr<engine::ads::AdNetwork> network_;

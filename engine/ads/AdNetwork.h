@@ -41,7 +41,7 @@ struct LoadRequest {
 };
 
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
 
     // Interstitial-only networks answer false: a banner load or show then fails.

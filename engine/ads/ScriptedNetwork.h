@@ -12,7 +12,7 @@
 namespace engine::ads {
 
 class ScriptedNetwork : public AdNetwork {
-public:
+  public:
     struct Reply {
         AdPhase phase = AdPhase::Loaded;
         double delayMs = 0;       // on the engine's clock
@@ -56,7 +56,7 @@ public:
     void show(AdKind kind, BannerPosition position) override;
     void hide() override;
 
-private:
+  private:
     void answer(const std::optional<Reply>& r, AdKind kind);
     Engine& engine_;
     bool banners_;

@@ -35,7 +35,7 @@ inline constexpr const char* kAdBannerName = "adBanner";
 // change leaves them alone; the overlay swallows every touch until its close button is
 // pressed. Both go when the network is destroyed, which must happen before the engine's end.
 class StandInNetwork : public AdNetwork {
-public:
+  public:
     StandInNetwork(Engine& engine, StandInOptions options);
     ~StandInNetwork() override;
     StandInNetwork(const StandInNetwork&) = delete;
@@ -56,7 +56,7 @@ public:
     // Closes the interstitial as its button does.
     void closeInterstitial();
 
-private:
+  private:
     // Reports on the clock; endsLoad marks the answer to a load in flight.
     void later(double ms, AdPhase phase, AdKind kind, std::string detail = {},
                bool endsLoad = false);

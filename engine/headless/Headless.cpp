@@ -1,14 +1,14 @@
 // Recording services of the headless backend.
 #include "engine/headless/Headless.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <random>
-
-#include <unistd.h>
 
 namespace engine {
 
@@ -56,8 +56,8 @@ void RecordingMixer::play(int channel, int soundId, int loops, int fadeInMs) {
     }
     calls_.push_back({SoundCall::Op::Play, channel, path, loops, fadeInMs, 1, now_()});
     const double d = durationOf(path);
-    busyUntil_[channel] = loops < 0 ? std::numeric_limits<double>::infinity()
-                                    : now_() + d * (loops + 1);
+    busyUntil_[channel] =
+        loops < 0 ? std::numeric_limits<double>::infinity() : now_() + d * (loops + 1);
 }
 
 void RecordingMixer::stop(int channel) {

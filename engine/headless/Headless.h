@@ -29,7 +29,7 @@ struct SoundCall {
 // Records every call; a play keeps its channel busy for the file's duration (loops included;
 // -1 loops: until stopped). Files are all "loadable".
 class RecordingMixer : public Mixer {
-public:
+  public:
     explicit RecordingMixer(std::function<double()> now) : now_(std::move(now)) {}
 
     // Duration by file name (the last path component) or full path; default 1000 ms.
@@ -52,7 +52,7 @@ public:
     // Base file names of the sounds played, in order ("click.wav").
     std::vector<std::string> playedFiles() const;
 
-private:
+  private:
     double durationOf(const std::string& path) const;
     std::function<double()> now_;
     std::map<std::string, double> durations_;
@@ -64,7 +64,7 @@ private:
 
 // Records links, saves and captures. Saves write a small valid PNG so files can be checked.
 class RecordingDevice : public DeviceBackend {
-public:
+  public:
     explicit RecordingDevice(std::filesystem::path albumDir) : album_(std::move(albumDir)) {}
 
     void openUrl(const std::string& url) override { urls.push_back(url); }
@@ -79,27 +79,27 @@ public:
     bool statusBarHidden = false;
     const std::filesystem::path& albumDir() const { return album_; }
 
-private:
+  private:
     std::filesystem::path album_;
 };
 
 // Text size estimate without fonts: fixed advance per character.
 class EstimatingTextMeasurer : public TextMeasurer {
-public:
+  public:
     Vec2 measure(const std::string& text, const std::string& font, double size,
                  double wrapWidth) override;
 };
 
 // A temporary folder removed with the object.
 class TempDir {
-public:
+  public:
     explicit TempDir(const std::string& prefix = "medplay");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -26,8 +26,7 @@ SceneFactory ScriptedSceneFactory(SceneHooks hooks) {
 }
 
 TestRig::TestRig(RigOptions options)
-    : mixer_([this] { return engine_ ? engine_->now() : 0.0; }),
-      device_(fs::path()) {
+    : mixer_([this] { return engine_ ? engine_->now() : 0.0; }), device_(fs::path()) {
     if (options.resourceDir.empty()) {
         tempResource_ = std::make_unique<TempDir>("medplay-res");
         resource_ = tempResource_->path();
@@ -40,7 +39,8 @@ TestRig::TestRig(RigOptions options)
     } else {
         documents_ = options.documentsDir;
     }
-    device_ = RecordingDevice(documents_.parent_path() / (documents_.filename().string() + "-album"));
+    device_ =
+        RecordingDevice(documents_.parent_path() / (documents_.filename().string() + "-album"));
     Platform p;
     p.mixer = &mixer_;
     p.device = &device_;
@@ -203,12 +203,18 @@ Obj TestRig::findVisible(const std::string& name) const {
 namespace {
 const char* KindName(DisplayObject::Kind k) {
     switch (k) {
-        case DisplayObject::Kind::Group: return "group";
-        case DisplayObject::Kind::Image: return "image";
-        case DisplayObject::Kind::Rect: return "rect";
-        case DisplayObject::Kind::Text: return "text";
-        case DisplayObject::Kind::Animation: return "animation";
-        case DisplayObject::Kind::Custom: return "custom";
+        case DisplayObject::Kind::Group:
+            return "group";
+        case DisplayObject::Kind::Image:
+            return "image";
+        case DisplayObject::Kind::Rect:
+            return "rect";
+        case DisplayObject::Kind::Text:
+            return "text";
+        case DisplayObject::Kind::Animation:
+            return "animation";
+        case DisplayObject::Kind::Custom:
+            return "custom";
     }
     return "?";
 }
@@ -235,7 +241,9 @@ std::string TestRig::dumpTree() const {
     return out.str();
 }
 
-const AlertInfo* TestRig::alert() const { return engine_->alerts().current(); }
+const AlertInfo* TestRig::alert() const {
+    return engine_->alerts().current();
+}
 
 bool TestRig::answerAlert(int button) {
     if (alert() == nullptr) return false;

@@ -21,7 +21,7 @@ struct SceneHooks {
 };
 
 class ScriptedScene : public Scene {
-public:
+  public:
     ScriptedScene(const SceneContext& ctx, SceneHooks hooks)
         : Scene(ctx), hooks_(std::move(hooks)) {}
     void create() override { run(hooks_.create); }
@@ -29,7 +29,7 @@ public:
     void exit() override { run(hooks_.exit); }
     void destroy() override { run(hooks_.destroy); }
 
-private:
+  private:
     void run(const std::function<void(Scene&)>& fn) {
         if (fn) fn(*this);
     }
@@ -48,7 +48,7 @@ struct RigOptions {
 };
 
 class TestRig {
-public:
+  public:
     explicit TestRig(RigOptions options = {});
     ~TestRig();
 
@@ -131,7 +131,7 @@ public:
     // Tweens, timers and listeners still owned by removed scenes (should be none).
     std::size_t leakedSceneWork() const;
 
-private:
+  private:
     std::unique_ptr<TempDir> tempResource_, tempDocuments_;
     std::filesystem::path resource_, documents_;
     RecordingMixer mixer_;

@@ -15,7 +15,7 @@ namespace engine::sdl {
 // SDL with the given subsystems (0: none, enough for offscreen work), SDL_image for PNG and
 // JPEG, and SDL_ttf, for the object's lifetime.
 class SdlLibraries {
-public:
+  public:
     explicit SdlLibraries(std::uint32_t sdlFlags);
     ~SdlLibraries();
     SdlLibraries(const SdlLibraries&) = delete;
@@ -23,13 +23,13 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::string error_;
     bool sdl_ = false, img_ = false, ttf_ = false;
 };
 
 class SoftwareCanvas {
-public:
+  public:
     SoftwareCanvas(int width, int height);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
@@ -46,7 +46,7 @@ public:
     // RGBA at a pixel (after a flush); transparent black outside the surface.
     Color pixel(int x, int y) const;
 
-private:
+  private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

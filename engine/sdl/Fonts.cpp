@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int PixelSize(double size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int PixelSize(double size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 bool IsFile(const fs::path& p) {
     std::error_code ec;
@@ -36,8 +38,9 @@ fs::path Fonts::resolve(const std::string& name) {
     if (!name.empty()) {
         const fs::path rel(name);
         // Font names come from content, so they stay inside the resource folder.
-        const bool inside = !rel.is_absolute() &&
-                            std::none_of(rel.begin(), rel.end(), [](const fs::path& p) { return p == ".."; });
+        const bool inside =
+            !rel.is_absolute() &&
+            std::none_of(rel.begin(), rel.end(), [](const fs::path& p) { return p == ".."; });
         if (inside) {
             for (const char* ext : {"", ".ttf", ".otf", ".TTF"}) {
                 const fs::path p = resource_ / (name + ext);
@@ -74,7 +77,8 @@ SDL_Surface* Fonts::render(const std::string& text, const std::string& name, dou
     TTF_Font* font = get(name, size);
     if (font == nullptr) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    const Uint32 wrap = wrapWidth > 0 ? static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))) : 0;
+    const Uint32 wrap =
+        wrapWidth > 0 ? static_cast<Uint32>(std::max(1L, std::lround(wrapWidth))) : 0;
     return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrap);
 }
 

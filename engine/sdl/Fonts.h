@@ -19,7 +19,7 @@ inline constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/D
 
 // Needs TTF_Init before use (SdlLibraries does it). Owns every font it opened.
 class Fonts {
-public:
+  public:
     explicit Fonts(std::filesystem::path resourceDir);
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -37,7 +37,7 @@ public:
     // Line height of the font at the size (0 without a font).
     int lineHeight(const std::string& name, double size);
 
-private:
+  private:
     std::filesystem::path resource_;
     std::unordered_map<std::string, std::filesystem::path> paths_;
     std::map<std::pair<std::string, int>, _TTF_Font*> open_;
@@ -46,12 +46,12 @@ private:
 // Sizes in content units: one font pixel per unit. A wrapped text is as wide as its wrap
 // width, as the layout code expects.
 class SdlTextMeasurer : public TextMeasurer {
-public:
+  public:
     explicit SdlTextMeasurer(Fonts& fonts) : fonts_(fonts) {}
     Vec2 measure(const std::string& text, const std::string& font, double size,
                  double wrapWidth) override;
 
-private:
+  private:
     Fonts& fonts_;
     std::unordered_map<std::string, Vec2> cache_;
 };

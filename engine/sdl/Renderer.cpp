@@ -37,12 +37,25 @@ Color FromHsl(double h, double s, double l) {
     const double hp = std::fmod(h, 360.0) / 60.0;
     const double x = c * (1 - std::abs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (hp < 1) { r = c; g = x; }
-    else if (hp < 2) { r = x; g = c; }
-    else if (hp < 3) { g = c; b = x; }
-    else if (hp < 4) { g = x; b = c; }
-    else if (hp < 5) { r = x; b = c; }
-    else { r = c; b = x; }
+    if (hp < 1) {
+        r = c;
+        g = x;
+    } else if (hp < 2) {
+        r = x;
+        g = c;
+    } else if (hp < 3) {
+        g = c;
+        b = x;
+    } else if (hp < 4) {
+        g = x;
+        b = c;
+    } else if (hp < 5) {
+        r = x;
+        b = c;
+    } else {
+        r = c;
+        b = x;
+    }
     const double m = l - c / 2;
     auto to8 = [m](double v) { return static_cast<std::uint8_t>(std::lround((v + m) * 255)); };
     return {to8(r), to8(g), to8(b), 255};
@@ -74,13 +87,16 @@ void Collect(const DisplayObject& o, std::unordered_set<std::string>* used) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void SurfaceDeleter::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
 
 Color PlaceholderColor(std::string_view path) {
     std::uint32_t h = 2166136261u;
@@ -135,9 +151,9 @@ const Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path)
     }
     if (p.texture == nullptr) {
         const std::string where = dir == BaseDir::Documents ? "documents:" : "";
-        log_.warnOnce("picture:" + where + path,
-                      "picture \"" + where + path + "\" cannot be loaded (" + why +
-                          "): drawn as a placeholder");
+        log_.warnOnce("picture:" + where + path, "picture \"" + where + path +
+                                                     "\" cannot be loaded (" + why +
+                                                     "): drawn as a placeholder");
     }
     return map.emplace(path, std::move(p)).first->second;
 }
@@ -188,15 +204,16 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
             case DisplayObject::Kind::Text:
                 drawText(m, static_cast<const Text&>(o), it.alpha);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 120 == 0) expireTexts();
 }
 
-void Renderer::drawPicture(const Affine& m, const Bounds& box, const std::string& file,
-                           BaseDir dir, const std::optional<Bounds>& source, double alpha) {
+void Renderer::drawPicture(const Affine& m, const Bounds& box, const std::string& file, BaseDir dir,
+                           const std::optional<Bounds>& source, double alpha) {
     const Picture& p = picture(dir, file);
     if (p.texture == nullptr) {
         drawPlaceholder(m, box, file, alpha);
@@ -215,7 +232,8 @@ void Renderer::drawPlaceholder(const Affine& m, const Bounds& box, const std::st
     const double w = box.width(), h = box.height();
     if (w <= 0 || h <= 0) return;
     const Color fill = PlaceholderColor(path);
-    const Color edge{static_cast<std::uint8_t>(fill.r * 0.55), static_cast<std::uint8_t>(fill.g * 0.55),
+    const Color edge{static_cast<std::uint8_t>(fill.r * 0.55),
+                     static_cast<std::uint8_t>(fill.g * 0.55),
                      static_cast<std::uint8_t>(fill.b * 0.55), 255};
     const double radius = std::min({w, h}) * 0.12;
     const double inset = std::min({3.0, w / 4, h / 4});
@@ -280,8 +298,7 @@ void Renderer::drawText(const Affine& m, const Text& text, double alpha) {
          Modulated(text.color, alpha));
 }
 
-void Renderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& b, const Bounds& uv,
-                    Color c) {
+void Renderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& b, const Bounds& uv, Color c) {
     if (c.a == 0) return;
     const SDL_Color col{c.r, c.g, c.b, c.a};
     const SDL_Vertex v[4] = {
@@ -296,8 +313,12 @@ void Renderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& b, const Bo
     // around the centre keeps it on the triangle path.
     if (std::abs(m.a) < 1e-9 && std::abs(m.d) < 1e-9 && m.determinant() < 0) {
         const Vec2 c = b.centre();
-        const SDL_Vertex fan[5] = {v[0], v[1], v[2], v[3],
-                                   {Apply(m, c.x, c.y), col,
+        const SDL_Vertex fan[5] = {v[0],
+                                   v[1],
+                                   v[2],
+                                   v[3],
+                                   {Apply(m, c.x, c.y),
+                                    col,
                                     {static_cast<float>((uv.xMin + uv.xMax) / 2),
                                      static_cast<float>((uv.yMin + uv.yMax) / 2)}}};
         static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
@@ -334,7 +355,8 @@ void Renderer::roundRect(const Affine& m, const Bounds& box, double radius, Colo
         for (int i = 0; i <= segs; ++i) {
             const double a = start + (M_PI / 2) * i / segs;
             v.push_back({Apply(m, corners[k].x + r * std::cos(a), corners[k].y + r * std::sin(a)),
-                         col, {0, 0}});
+                         col,
+                         {0, 0}});
         }
     }
     const int n = static_cast<int>(v.size()) - 1;
@@ -347,8 +369,8 @@ void Renderer::roundRect(const Affine& m, const Bounds& box, double radius, Colo
                        static_cast<int>(idx.size()));
 }
 
-SurfacePtr Renderer::renderToSurface(const std::vector<DrawItem>& items, const Affine& view,
-                                     int w, int h, Color clear) {
+SurfacePtr Renderer::renderToSurface(const std::vector<DrawItem>& items, const Affine& view, int w,
+                                     int h, Color clear) {
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);

@@ -33,7 +33,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 Color PlaceholderColor(std::string_view path);
 
 class Renderer {
-public:
+  public:
     // Borrows the SDL renderer, the folders, the log and the fonts (null fonts: no text).
     Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts);
     ~Renderer();
@@ -47,8 +47,8 @@ public:
     void draw(const std::vector<DrawItem>& items, const Affine& view);
     // Renders the items into a new RGBA surface of w x h pixels, cleared to `clear` first,
     // through a target texture of this renderer. Null on failure.
-    SurfacePtr renderToSurface(const std::vector<DrawItem>& items, const Affine& view, int w,
-                               int h, Color clear);
+    SurfacePtr renderToSurface(const std::vector<DrawItem>& items, const Affine& view, int w, int h,
+                               Color clear);
 
     // Frees every picture that no object in the tree refers to (hidden ones count as used).
     void releaseUnused(const DisplayObject& root);
@@ -60,7 +60,7 @@ public:
     std::size_t missingPictures() const;
     std::size_t cachedTexts() const { return texts_.size(); }
 
-private:
+  private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // null: missing, drawn as a placeholder
         int width = 0, height = 0;
@@ -81,7 +81,9 @@ private:
     // Transparent lookup: the draw loop finds pictures by the object's own string.
     struct StringHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     using PictureMap = std::unordered_map<std::string, Picture, StringHash, std::equal_to<>>;
 

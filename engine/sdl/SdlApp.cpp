@@ -41,9 +41,7 @@ fs::path SdlPath(char* p, const fs::path& fallback) {
 // The engine, its services and the renderer, on whichever SDL renderer the app draws with.
 struct Session {
     Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, bool withAudio)
-        : fonts(ResourceDir(opt)),
-          text(fonts),
-          device(PicturesDir() / "medplay") {
+        : fonts(ResourceDir(opt)), text(fonts), device(PicturesDir() / "medplay") {
         if (withAudio) mixer = std::make_unique<SdlMixer>();
         Platform p;
         p.mixer = mixer ? static_cast<Mixer*>(mixer.get()) : &silent;
@@ -121,8 +119,8 @@ int RunOffscreen(const AppOptions& opt, const StartFunction& start) {
     const WindowSize size = opt.window.value_or(WindowSize{768, 1136});
     SoftwareCanvas canvas(size.width, size.height);
     if (!canvas.ok()) {
-        std::fprintf(stderr, "medplay: cannot make a %dx%d surface: %s\n", size.width,
-                     size.height, SDL_GetError());
+        std::fprintf(stderr, "medplay: cannot make a %dx%d surface: %s\n", size.width, size.height,
+                     SDL_GetError());
         return 1;
     }
     Session s(canvas.renderer(), opt, false);
@@ -143,7 +141,8 @@ int RunOffscreen(const AppOptions& opt, const StartFunction& start) {
 
 SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
     const Uint32 flags = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags)) return r;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags))
+        return r;
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
@@ -229,14 +228,16 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
             s.drawFrame(r, ow, oh);
             if (fixed && frame >= frames) {
                 if (!opt.screenshot.empty() && !SaveWindow(r, ow, oh, opt.screenshot)) {
-                    std::fprintf(stderr, "medplay: cannot write %s\n", opt.screenshot.string().c_str());
+                    std::fprintf(stderr, "medplay: cannot write %s\n",
+                                 opt.screenshot.string().c_str());
                     rc = 1;
                 }
                 running = false;
             }
             SDL_RenderPresent(r);
             // Where vsync is missing, hold the loop near the display rate.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;
             const double budget = 1000.0 / 60;
             if (spent < budget - 1) SDL_Delay(static_cast<Uint32>(budget - spent));
         }
@@ -302,14 +303,16 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
             if (!value(v)) return out;
             o.window = ParseWindowSize(v);
             if (!o.window) {
-                out.error = "--window expects WIDTHxHEIGHT, such as 480x710, not \"" + std::string(v) + "\"";
+                out.error = "--window expects WIDTHxHEIGHT, such as 480x710, not \"" +
+                            std::string(v) + "\"";
                 return out;
             }
         } else if (a == "--frames") {
             if (!value(v)) return out;
             const auto n = ParseInt(v);
             if (!n || *n < 1) {
-                out.error = "--frames expects a number of frames above 0, not \"" + std::string(v) + "\"";
+                out.error =
+                    "--frames expects a number of frames above 0, not \"" + std::string(v) + "\"";
                 return out;
             }
             o.frames = *n;

@@ -15,13 +15,13 @@
 namespace engine::sdl {
 
 struct AppOptions {
-    std::string scene;                      // --scene NAME: go there once start-up has run
-    std::filesystem::path assetsDir;        // --assets DIR: the resource folder
-    std::optional<WindowSize> window;       // --window WxH
-    std::filesystem::path screenshot;       // --screenshot FILE: save the picture, then exit
-    int frames = 0;                         // --frames N: run N display frames, then exit
-    bool offscreen = false;                 // --offscreen: no window, a software surface
-    bool failAds = false;                   // --fail-ads: the stand-in ad networks fail loads
+    std::string scene;                 // --scene NAME: go there once start-up has run
+    std::filesystem::path assetsDir;   // --assets DIR: the resource folder
+    std::optional<WindowSize> window;  // --window WxH
+    std::filesystem::path screenshot;  // --screenshot FILE: save the picture, then exit
+    int frames = 0;                    // --frames N: run N display frames, then exit
+    bool offscreen = false;            // --offscreen: no window, a software surface
+    bool failAds = false;              // --fail-ads: the stand-in ad networks fail loads
 };
 
 struct ParsedOptions {

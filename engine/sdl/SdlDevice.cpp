@@ -26,8 +26,8 @@ fs::path Home() {
 // XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs.
 std::optional<fs::path> FromUserDirs() {
     const char* cfg = std::getenv("XDG_CONFIG_HOME");
-    const fs::path file = (cfg != nullptr && *cfg != '\0' ? fs::path(cfg) : Home() / ".config") /
-                          "user-dirs.dirs";
+    const fs::path file =
+        (cfg != nullptr && *cfg != '\0' ? fs::path(cfg) : Home() / ".config") / "user-dirs.dirs";
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {

@@ -23,7 +23,7 @@ std::filesystem::path PicturesDir();
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file);
 
 class SdlDevice : public DeviceBackend {
-public:
+  public:
     explicit SdlDevice(std::filesystem::path albumDir);
 
     // Saves and captures need the renderer and the stage; until attached they fail.
@@ -39,7 +39,7 @@ public:
     const std::vector<std::filesystem::path>& captures() const { return captures_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
 
-private:
+  private:
     std::filesystem::path album_;
     Renderer* renderer_ = nullptr;
     Engine* engine_ = nullptr;

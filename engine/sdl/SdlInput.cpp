@@ -5,7 +5,9 @@
 
 namespace engine::sdl {
 
-void SdlInput::post(Phase phase, Vec2 p) { engine_.touch().post(phase, p.x, p.y, 0); }
+void SdlInput::post(Phase phase, Vec2 p) {
+    engine_.touch().post(phase, p.x, p.y, 0);
+}
 
 void SdlInput::suspend() {
     if (suspended_) return;
@@ -72,9 +74,11 @@ void SdlInput::handle(const SDL_Event& e, const Viewport& window) {
                 case SDL_WINDOWEVENT_RESTORED:
                     resume();
                     return;
-                default: return;
+                default:
+                    return;
             }
-        default: return;
+        default:
+            return;
     }
 }
 

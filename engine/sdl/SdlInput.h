@@ -12,7 +12,7 @@ union SDL_Event;
 namespace engine::sdl {
 
 class SdlInput {
-public:
+  public:
     explicit SdlInput(Engine& engine) : engine_(engine) {}
 
     // `window` is the window's size in the units mouse events use.
@@ -22,7 +22,7 @@ public:
     void suspend();
     void resume();
 
-private:
+  private:
     enum class Source { None, Mouse, Finger };
     void post(Phase phase, Vec2 p);
 

@@ -11,7 +11,9 @@ namespace engine::sdl {
 
 namespace {
 
-int MixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+int MixVolume(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -74,8 +76,7 @@ void SdlMixer::stopMusic() {
 }
 
 void SdlMixer::play(int channel, int soundId, int loops, int fadeInMs) {
-    if (!open_ || !inRange(channel) || soundId < 0 ||
-        soundId >= static_cast<int>(sounds_.size())) {
+    if (!open_ || !inRange(channel) || soundId < 0 || soundId >= static_cast<int>(sounds_.size())) {
         return;
     }
     const Sound& s = sounds_[static_cast<std::size_t>(soundId)];

@@ -18,7 +18,7 @@ struct _Mix_Music;
 namespace engine::sdl {
 
 class SdlMixer : public Mixer {
-public:
+  public:
     // Opens the audio device (SDL's audio subsystem must be initialised); without one every
     // sound is silent and loads answer -1.
     SdlMixer();
@@ -41,7 +41,7 @@ public:
     void pauseAll() override;
     void resumeAll() override;
 
-private:
+  private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
         _Mix_Music* music = nullptr;

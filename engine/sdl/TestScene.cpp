@@ -11,7 +11,7 @@ namespace engine::sdl {
 namespace {
 
 class TestScene : public Scene {
-public:
+  public:
     using Scene::Scene;
 
     void create() override {
@@ -81,8 +81,11 @@ public:
         roundedLabel->color = {255, 255, 255, 255};
         v.insert(roundedLabel);
 
-        auto ekg = ui::MakeFrameAnimation({.prefix = "Images/effect/ekg", .frameCount = 7,
-                                           .fileType = ".png", .width = 320, .height = 70,
+        auto ekg = ui::MakeFrameAnimation({.prefix = "Images/effect/ekg",
+                                           .frameCount = 7,
+                                           .fileType = ".png",
+                                           .width = 320,
+                                           .height = 70,
                                            .speed = 0.25});
         ekg->name = "ekg";
         ekg->x = W / 2;
@@ -106,40 +109,54 @@ public:
         status_->color = {30, 40, 70, 255};
         v.insert(status_);
 
-        auto list = make<ui::ScrollView>(e, ui::ScrollViewOptions{
-                                                .top = 640, .left = 40, .width = 688, .height = 320,
-                                                .friction = 0.9, .horizontalScrollDisabled = true,
-                                                .background = {250, 250, 252, 255}});
+        auto list =
+            make<ui::ScrollView>(e, ui::ScrollViewOptions{.top = 640,
+                                                          .left = 40,
+                                                          .width = 688,
+                                                          .height = 320,
+                                                          .friction = 0.9,
+                                                          .horizontalScrollDisabled = true,
+                                                          .background = {250, 250, 252, 255}});
         list->name = "list";
         v.insert(list);
         for (int i = 0; i < 14; ++i) {
             const std::string label = "Button " + std::to_string(i + 1);
             auto b = make<ui::Button>(
-                e, ui::ButtonOptions{.left = 24.0 + (i % 2) * 330, .top = 20.0 + (i / 2) * 100,
-                                     .width = 310, .height = 80,
+                e, ui::ButtonOptions{.left = 24.0 + (i % 2) * 330,
+                                     .top = 20.0 + (i / 2) * 100,
+                                     .width = 310,
+                                     .height = 80,
                                      .defaultFile = "Images/GUI/button_blue.png",
                                      .overFile = "Images/GUI/button_blue_over.png",
-                                     .label = label, .fontSize = 26, .labelOffsetY = 16,
+                                     .label = label,
+                                     .fontSize = 26,
+                                     .labelOffsetY = 16,
                                      .onEvent = [this, label](const ui::ButtonEvent& be) {
-                                         if (be.phase == Phase::Ended) status_->setText("pressed " + label);
+                                         if (be.phase == Phase::Ended)
+                                             status_->setText("pressed " + label);
                                      }});
             b->name = "button" + std::to_string(i + 1);
             list->insert(b);
         }
 
         auto alertButton = make<ui::Button>(
-            e, ui::ButtonOptions{.left = 40, .top = 1040, .width = 260, .height = 80,
-                                 .defaultFile = "Images/GUI/button_alert.png",
-                                 .label = "Show alert", .fontSize = 26, .labelOffsetY = 16,
-                                 .onEvent = [this](const ui::ButtonEvent& be) {
-                                     if (be.phase != Phase::Ended) return;
-                                     engine().alerts().show(
-                                         {"Alert", "It takes every touch until answered.",
-                                          {"OK", "Cancel"}},
-                                         [this](int answer) {
-                                             status_->setText("alert answered " + std::to_string(answer));
-                                         });
-                                 }});
+            e, ui::ButtonOptions{
+                   .left = 40,
+                   .top = 1040,
+                   .width = 260,
+                   .height = 80,
+                   .defaultFile = "Images/GUI/button_alert.png",
+                   .label = "Show alert",
+                   .fontSize = 26,
+                   .labelOffsetY = 16,
+                   .onEvent = [this](const ui::ButtonEvent& be) {
+                       if (be.phase != Phase::Ended) return;
+                       engine().alerts().show(
+                           {"Alert", "It takes every touch until answered.", {"OK", "Cancel"}},
+                           [this](int answer) {
+                               status_->setText("alert answered " + std::to_string(answer));
+                           });
+                   }});
         alertButton->name = "alertButton";
         v.insert(alertButton);
 
@@ -168,7 +185,7 @@ public:
         v.insert(card);
     }
 
-private:
+  private:
     std::shared_ptr<Text> status_;
     Vec2 grab_;
 };
@@ -176,9 +193,8 @@ private:
 }  // namespace
 
 void RegisterTestScene(Engine& engine) {
-    engine.scenes().registerScene(kTestSceneName, [](const SceneContext& ctx) {
-        return std::make_unique<TestScene>(ctx);
-    });
+    engine.scenes().registerScene(
+        kTestSceneName, [](const SceneContext& ctx) { return std::make_unique<TestScene>(ctx); });
 }
 
 }  // namespace engine::sdl

@@ -43,7 +43,8 @@ inline WindowSize InitialWindowSize(int displayWidth, int displayHeight, double 
         w = maxW;
         h = w * contentHeight / contentWidth;
     }
-    return {std::max(1, static_cast<int>(std::floor(w))), std::max(1, static_cast<int>(std::floor(h)))};
+    return {std::max(1, static_cast<int>(std::floor(w))),
+            std::max(1, static_cast<int>(std::floor(h)))};
 }
 
 }  // namespace engine::sdl

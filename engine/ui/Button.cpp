@@ -15,8 +15,8 @@ Button::Button(Engine& engine, ButtonOptions options)
     default_ = engine.newImage(options_.defaultFile, w, h, options_.baseDir);
     default_->name = "buttonDefault";
     Group::insert(default_);
-    over_ = engine.newImage(options_.overFile.empty() ? options_.defaultFile : options_.overFile,
-                            w, h, options_.baseDir);
+    over_ = engine.newImage(options_.overFile.empty() ? options_.defaultFile : options_.overFile, w,
+                            h, options_.baseDir);
     over_->name = "buttonOver";
     over_->isVisible = false;
     if (options_.overFile.empty()) over_->alpha = 0.7;

@@ -45,7 +45,7 @@ struct ButtonOptions {
 
 // x and y place the button's centre; the constructor derives them from left and top.
 class Button : public Group {
-public:
+  public:
     Button(Engine& engine, ButtonOptions options);
     ~Button() override;
 
@@ -56,7 +56,7 @@ public:
     Image& overImage() { return *over_; }
     Text* labelText() { return label_.get(); }
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     bool contains(double px, double py) const;
     void show(bool pressed);

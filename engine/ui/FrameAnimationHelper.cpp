@@ -11,8 +11,9 @@ std::vector<FrameAnimation::Frame> NumberedFrames(const std::string& prefix, int
 }
 
 std::shared_ptr<FrameAnimation> MakeFrameAnimation(const NumberedFramesOptions& options) {
-    auto anim = make<FrameAnimation>(NumberedFrames(options.prefix, options.frameCount, options.fileType),
-                                     options.width, options.height, options.baseDir);
+    auto anim =
+        make<FrameAnimation>(NumberedFrames(options.prefix, options.frameCount, options.fileType),
+                             options.width, options.height, options.baseDir);
     anim->speed = options.speed;
     anim->setFrame(1);
     return anim;

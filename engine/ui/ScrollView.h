@@ -40,7 +40,7 @@ struct ScrollViewOptions {
 };
 
 class ScrollView : public Group {
-public:
+  public:
     // A press must move this far (content units) along a scrolling axis to become a scroll;
     // a shorter press stays with the content, as a tap would.
     static constexpr double kDragThreshold = TouchRouter::kTapDistance;
@@ -70,7 +70,7 @@ public:
     // Speed of the fling in content units per display frame (scroll direction).
     Vec2 flingVelocity() const { return velocity_; }
 
-private:
+  private:
     struct Sample {
         double timeMs;
         Vec2 p;

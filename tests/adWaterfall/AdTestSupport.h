@@ -47,7 +47,7 @@ inline std::vector<int> Reports(const engine::TestRig& rig, const std::string& n
 }
 
 class WaterfallRig : public ::testing::Test {
-protected:
+  protected:
     // Makes scripted networks (banners for "admob") and starts the waterfall on them.
     void build(WaterfallOrder order) {
         waterfall = std::make_unique<Waterfall>(

@@ -13,7 +13,7 @@ namespace {
 // One adapter at position 1 on a scripted network, outside any waterfall.
 template <class Adapter>
 class AdapterRig : public ::testing::Test {
-protected:
+  protected:
     void make(bool banners) {
         auto n = std::make_unique<ScriptedNetwork>(rig.engine(), banners);
         net = n.get();
@@ -27,7 +27,7 @@ protected:
 };
 
 class ApplovinTest : public AdapterRig<ApplovinAdapter> {
-protected:
+  protected:
     void SetUp() override {
         make(false);
         adapter->initialize(kSdkKey, "");
@@ -123,7 +123,7 @@ TEST_F(ApplovinTest, RetriesFailedLoadsWithADoublingCappedWait) {
 }
 
 class AdmobTest : public AdapterRig<AdmobAdapter> {
-protected:
+  protected:
     void start(const std::string& intId = kIntId, const std::string& bannerId = kBannerId) {
         make(true);
         adapter->initialize(intId, bannerId);

@@ -13,7 +13,7 @@ using engine::ads::kAdOverlayName;
 
 // A scene that is one big button, counting the touches it gets.
 class ButtonScene : public engine::Scene {
-public:
+  public:
     ButtonScene(const engine::SceneContext& ctx, int& touches) : Scene(ctx), touches_(touches) {}
     void create() override {
         auto r = engine().newRect(engine().contentWidth(), engine().contentHeight());
@@ -26,12 +26,12 @@ public:
         view().insert(r);
     }
 
-private:
+  private:
     int& touches_;
 };
 
 class StandInTest : public ::testing::Test {
-protected:
+  protected:
     void build(WaterfallOrder order, bool failLoads = false) {
         for (const char* name : {"a", "b"}) {
             rig.registerScene(name, [this](const engine::SceneContext& ctx) {

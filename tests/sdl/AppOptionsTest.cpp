@@ -1,13 +1,12 @@
 // The command line of the binary.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/Alerts.h"
 #include "engine/headless/Headless.h"
@@ -39,10 +38,17 @@ TEST(AppOptions, ReadsEveryOption) {
 }
 
 TEST(AppOptions, RefusesWhatItCannotUse) {
-    for (const auto& args : std::vector<std::vector<const char*>>{
-             {"--window", "480"}, {"--window", "0x710"}, {"--window", "480x"}, {"--window", "axb"},
-             {"--frames", "-1"}, {"--frames", "ten"}, {"--scene"}, {"--bogus"},
-             {"--offscreen"}, {"--assets", "/no/such/folder"}}) {
+    for (const auto& args :
+         std::vector<std::vector<const char*>>{{"--window", "480"},
+                                               {"--window", "0x710"},
+                                               {"--window", "480x"},
+                                               {"--window", "axb"},
+                                               {"--frames", "-1"},
+                                               {"--frames", "ten"},
+                                               {"--scene"},
+                                               {"--bogus"},
+                                               {"--offscreen"},
+                                               {"--assets", "/no/such/folder"}}) {
         const ParsedOptions p = Parse(args);
         EXPECT_FALSE(p.error.empty()) << args.front() << " " << (args.size() > 1 ? args[1] : "");
     }
@@ -61,13 +67,14 @@ TEST(AppOptions, UnknownSceneAndNoDisplayExitWithAMessage) {
         unsetenv("SDL_VIDEODRIVER");
     }
     // Offscreen needs no display; an unknown scene ends the run.
-    std::vector<const char*> off{"medplay", "--offscreen", "--screenshot", "/tmp/x.png", "--scene", "nowhere"};
+    std::vector<const char*> off{"medplay",    "--offscreen", "--screenshot",
+                                 "/tmp/x.png", "--scene",     "nowhere"};
     EXPECT_EQ(RunSdlApp(static_cast<int>(off.size()), const_cast<char**>(off.data()), {}), 2);
 }
 
 // Sets an environment variable for the test's length.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value, 1);
@@ -80,7 +87,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -117,8 +124,8 @@ TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
         }
         return std::shared_ptr<void>();
     };
-    std::vector<const char*> args{"medplay", "--window", "384x568", "--frames", "4",
-                                  "--screenshot", shot.c_str()};
+    std::vector<const char*> args{"medplay", "--window",     "384x568",   "--frames",
+                                  "4",       "--screenshot", shot.c_str()};
     ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), start), 0);
     EXPECT_EQ(frames, 4);
     EXPECT_TRUE(alertShown);

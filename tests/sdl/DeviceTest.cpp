@@ -1,10 +1,9 @@
 // Device services on the desktop: saving objects as PNG, the photo album, the pictures folder.
-#include "tests/sdl/Offscreen.h"
-
 #include <cstdlib>
 #include <fstream>
 
 #include "engine/sdl/SdlDevice.h"
+#include "tests/sdl/Offscreen.h"
 
 namespace engine::sdl {
 namespace {
@@ -23,7 +22,7 @@ Color PixelOf(SDL_Surface* s, int x, int y) {
 }
 
 class DeviceTest : public Offscreen {
-protected:
+  protected:
     void SetUp() override {
         Offscreen::SetUp();
         device.attach(renderer, rig.engine());
@@ -62,12 +61,14 @@ TEST_F(DeviceTest, SaveReportsFailureOnAFolderItCannotWriteTo) {
     // Tests may run as root, where permissions stop nothing: a parent that is a file does.
     const fs::path plain = rig.documentsDir() / "plain";
     std::ofstream(plain) << "x";
-    for (const fs::path& bad : {plain / "1.png", rig.documentsDir() / "missing" / "1.png", fs::path()}) {
+    for (const fs::path& bad :
+         {plain / "1.png", rig.documentsDir() / "missing" / "1.png", fs::path()}) {
         EXPECT_FALSE(device.saveObjectPng(*group, bad)) << bad;
         EXPECT_FALSE(fs::exists(bad)) << bad;
     }
     group->removeSelf();
-    EXPECT_FALSE(device.saveObjectPng(*group, rig.documentsDir() / "gone.png")) << "a removed object has no picture";
+    EXPECT_FALSE(device.saveObjectPng(*group, rig.documentsDir() / "gone.png"))
+        << "a removed object has no picture";
 }
 
 TEST_F(DeviceTest, ARewrittenPictureIsReadAnew) {

@@ -1,8 +1,7 @@
 // Window events to the engine's finger: coordinate mapping at a stretched window size, one
 // finger only, suspend and resume, and the alert holding every touch until answered.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/Alerts.h"
 #include "engine/headless/TestRig.h"
@@ -19,9 +18,9 @@ TEST(Viewport, MapsWindowPointsToContentPerAxis) {
     struct Case {
         Vec2 window, content;
     };
-    for (const Case& c : {Case{{0, 0}, {0, 0}}, Case{{480, 900}, {768, 1136}},
-                          Case{{240, 450}, {384, 568}}, Case{{120, 90}, {192, 113.6}},
-                          Case{{480, 0}, {768, 0}}}) {
+    for (const Case& c :
+         {Case{{0, 0}, {0, 0}}, Case{{480, 900}, {768, 1136}}, Case{{240, 450}, {384, 568}},
+          Case{{120, 90}, {192, 113.6}}, Case{{480, 0}, {768, 0}}}) {
         const Vec2 p = kWindow.toContent(c.window.x, c.window.y);
         EXPECT_NEAR(p.x, c.content.x, 1e-9) << c.window.x << "," << c.window.y;
         EXPECT_NEAR(p.y, c.content.y, 1e-9) << c.window.x << "," << c.window.y;
@@ -41,8 +40,8 @@ TEST(Viewport, FirstWindowIsTheLargestThatFitsNinetyPercentOfTheDisplay) {
     struct Case {
         int dw, dh, w, h;
     };
-    for (const Case& c : {Case{1920, 1080, 657, 972}, Case{2560, 1440, 876, 1296},
-                          Case{800, 1280, 720, 1065}}) {
+    for (const Case& c :
+         {Case{1920, 1080, 657, 972}, Case{2560, 1440, 876, 1296}, Case{800, 1280, 720, 1065}}) {
         const WindowSize s = InitialWindowSize(c.dw, c.dh, 768, 1136);
         EXPECT_EQ(s.width, c.w) << c.dw << "x" << c.dh;
         EXPECT_EQ(s.height, c.h) << c.dw << "x" << c.dh;
@@ -83,14 +82,15 @@ SDL_Event Window(Uint8 what) {
 }
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pad = rig.engine().newRect(768, 1136);
         pad->x = 384;
         pad->y = 568;
         pad->addTouchListener([this](TouchEvent& e) {
-            seen.push_back(std::string(PhaseName(e.phase)) + " " + std::to_string(std::lround(e.x)) +
-                           "," + std::to_string(std::lround(e.y)));
+            seen.push_back(std::string(PhaseName(e.phase)) + " " +
+                           std::to_string(std::lround(e.x)) + "," +
+                           std::to_string(std::lround(e.y)));
             return true;
         });
         pad->addTapListener([this](TapEvent&) {
@@ -157,8 +157,10 @@ TEST_F(InputTest, AlertSwallowsTouchesUntilAnswered) {
     rig.frames(1);
     auto click = [&](Vec2 content) {
         const Vec2 w = kWindow.toWindow(content);
-        send(Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y))));
-        send(Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y))));
+        send(Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(std::lround(w.x)),
+                   static_cast<int>(std::lround(w.y))));
+        send(Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(std::lround(w.x)),
+                   static_cast<int>(std::lround(w.y))));
     };
     click({60, 60});
     click({384, 1000});

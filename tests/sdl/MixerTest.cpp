@@ -1,8 +1,7 @@
 // SDL_mixer behind the engine's channels, on SDL's dummy audio driver.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -38,7 +37,7 @@ void WriteWav(const fs::path& file) {
 }
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();

@@ -2,10 +2,9 @@
 // picture files written with SDL_image.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -27,7 +26,8 @@ inline bool WritePicture(const std::filesystem::path& file, int w, int h, Color 
     const SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
     SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
     SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
-    const int rc = jpeg ? IMG_SaveJPG(s, file.string().c_str(), 95) : IMG_SavePNG(s, file.string().c_str());
+    const int rc =
+        jpeg ? IMG_SaveJPG(s, file.string().c_str(), 95) : IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
     return rc == 0;
 }
@@ -38,15 +38,17 @@ inline bool Near(Color a, Color b, int tolerance = 3) {
 }
 
 inline std::string Describe(Color c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
-           "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 // The rig's stage drawn at the canvas size: one canvas pixel per content unit by default.
 class Offscreen : public ::testing::Test {
-protected:
+  protected:
     explicit Offscreen(int w = 768, int h = 1136)
-        : libs_(0), canvas(w, h), fonts(rig.resourceDir()),
+        : libs_(0),
+          canvas(w, h),
+          fonts(rig.resourceDir()),
           renderer(canvas.renderer(), rig.engine().files(), rig.engine().log(), &fonts) {}
 
     void SetUp() override {
@@ -62,7 +64,9 @@ protected:
         renderer.draw(items, v.contentToWindow());
         canvas.flush();
     }
-    Color at(double x, double y) const { return canvas.pixel(static_cast<int>(x), static_cast<int>(y)); }
+    Color at(double x, double y) const {
+        return canvas.pixel(static_cast<int>(x), static_cast<int>(y));
+    }
     Group& layer() { return rig.engine().scenesLayer(); }
     int linesMentioning(const std::string& s) const {
         int n = 0;
@@ -70,10 +74,10 @@ protected:
         return n;
     }
 
-private:
+  private:
     SdlLibraries libs_;
 
-protected:
+  protected:
     TestRig rig;
     SoftwareCanvas canvas;
     Fonts fonts;

@@ -1,9 +1,8 @@
 // Drawing offscreen: placeholders, real pictures through full transforms, clipping, text, and
 // freeing the pictures of removed scenes.
-#include "tests/sdl/Offscreen.h"
-
 #include "engine/sdl/TestScene.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/sdl/Offscreen.h"
 
 namespace engine::sdl {
 namespace {
@@ -54,7 +53,8 @@ TEST_F(RendererTest, RealPicturesAreLoadedOnceAndDrawnAsTheyAre) {
         bool jpeg;
     };
     for (const Case& c : {Case{"Images/red dot.png", false}, Case{"Images/photo.jpg", true}}) {
-        ASSERT_TRUE(WritePicture(rig.resourceDir() / c.file, 8, 8, kRed, kRed, c.jpeg)) << IMG_GetError();
+        ASSERT_TRUE(WritePicture(rig.resourceDir() / c.file, 8, 8, kRed, kRed, c.jpeg))
+            << IMG_GetError();
     }
     auto a = rig.engine().newImage("Images/red dot.png", 100, 100);
     a->x = 100;
@@ -84,8 +84,9 @@ TEST_F(RendererTest, FullTransformAndSourceRectReachThePixels) {
         double xScale, rotation;
         Vec2 redAt, greenAt;
     };
-    for (const Case& c : {Case{1, 0, {350, 300}, {450, 300}}, Case{-1, 0, {450, 300}, {350, 300}},
-                          Case{1, 90, {400, 250}, {400, 350}}, Case{-1, 90, {400, 350}, {400, 250}}}) {
+    for (const Case& c :
+         {Case{1, 0, {350, 300}, {450, 300}}, Case{-1, 0, {450, 300}, {350, 300}},
+          Case{1, 90, {400, 250}, {400, 350}}, Case{-1, 90, {400, 350}, {400, 250}}}) {
         auto g = rig.engine().newGroup();
         g->x = 400;
         g->y = 300;
@@ -139,9 +140,10 @@ TEST_F(RendererTest, ShapesAndPicturesBlendByTheirAlpha) {
 }
 
 TEST_F(RendererTest, ScrollViewContentIsClippedToTheView) {
-    auto view = make<ui::ScrollView>(rig.engine(), ui::ScrollViewOptions{
-                                                       .top = 100, .left = 100, .width = 300,
-                                                       .height = 200, .hideBackground = true});
+    auto view = make<ui::ScrollView>(
+        rig.engine(),
+        ui::ScrollViewOptions{
+            .top = 100, .left = 100, .width = 300, .height = 200, .hideBackground = true});
     auto tall = rig.engine().newRect(300, 800);
     tall->x = 150;
     tall->y = 400;
@@ -188,7 +190,8 @@ TEST_F(RendererTest, PicturesOfARemovedSceneAreFreed) {
     rig.engine().scenes().removeScene("one");
     rig.engine().scenes().collectGarbage();
     renderer.releaseUnused(rig.engine().stage());
-    EXPECT_EQ(renderer.loadedPictures(), 0u) << "a.png went with its scene; hidden b.png was never drawn";
+    EXPECT_EQ(renderer.loadedPictures(), 0u)
+        << "a.png went with its scene; hidden b.png was never drawn";
     // A hidden picture of a live scene stays once it has been drawn.
     for (const Obj& o : rig.engine().scenes().current()->view().children()) o->isVisible = true;
     drawFrame();
@@ -200,7 +203,7 @@ TEST_F(RendererTest, PicturesOfARemovedSceneAreFreed) {
 // The test scene drawn offscreen: every picture of it shows as its own card where its bounds
 // say, at a window size that stretches the two axes differently.
 class TestSceneSnapshot : public Offscreen {
-protected:
+  protected:
     TestSceneSnapshot() : Offscreen(480, 900) {}
 };
 

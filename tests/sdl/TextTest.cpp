@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(libs.ok()) << libs.error();
         if (!fs::exists(kFallbackFont)) GTEST_SKIP() << "fonts-dejavu-core is not installed";

@@ -16,7 +16,8 @@ inline engine::RigOptions GameRigOptions(engine::RigOptions o = {}) {
 }
 
 struct GameRig {
-    explicit GameRig(engine::RigOptions o = {}) : rig(GameRigOptions(std::move(o))), game(rig.engine()) {}
+    explicit GameRig(engine::RigOptions o = {})
+        : rig(GameRigOptions(std::move(o))), game(rig.engine()) {}
 
     // Runs start-up; then, like --scene NAME, goes to that scene when one is named.
     void start(const std::string& scene = {}) {

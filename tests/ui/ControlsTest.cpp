@@ -10,13 +10,18 @@ namespace engine {
 namespace {
 
 class ButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        button = make<ui::Button>(rig.engine(), ui::ButtonOptions{
-                                                    .left = 100, .top = 200, .width = 240, .height = 80,
+        button = make<ui::Button>(rig.engine(),
+                                  ui::ButtonOptions{.left = 100,
+                                                    .top = 200,
+                                                    .width = 240,
+                                                    .height = 80,
                                                     .defaultFile = "Images/GUI/play.png",
                                                     .overFile = "Images/GUI/play_over.png",
-                                                    .label = "Play", .font = "Sans", .fontSize = 30,
+                                                    .label = "Play",
+                                                    .font = "Sans",
+                                                    .fontSize = 30,
                                                     .labelColor = {255, 255, 255, 255},
                                                     .labelOverColor = {0, 0, 0, 255},
                                                     .labelOffsetY = 6,
@@ -69,9 +74,12 @@ TEST_F(ButtonTest, ReleasedOffTheButtonIsCancelledNotEnded) {
 }
 
 TEST(SpriteSheet, CellsRunRowByRow) {
-    const ui::SpriteSheetOptions sheet{.file = "Images/sheet.png", .wholeWidth = 400,
-                                       .wholeHeight = 200, .frameCount = 8,
-                                       .pieceWidth = 100, .pieceHeight = 100};
+    const ui::SpriteSheetOptions sheet{.file = "Images/sheet.png",
+                                       .wholeWidth = 400,
+                                       .wholeHeight = 200,
+                                       .frameCount = 8,
+                                       .pieceWidth = 100,
+                                       .pieceHeight = 100};
     struct Case {
         int frame;
         std::optional<Bounds> rect;
@@ -91,9 +99,12 @@ TEST(SpriteSheet, CellsRunRowByRow) {
 
 TEST(SpriteSheet, SequencePlaysItsCellsInItsTime) {
     TestRig rig;
-    const ui::SpriteSheetOptions sheet{.file = "Images/sheet.png", .wholeWidth = 400,
-                                       .wholeHeight = 200, .frameCount = 8,
-                                       .pieceWidth = 100, .pieceHeight = 100};
+    const ui::SpriteSheetOptions sheet{.file = "Images/sheet.png",
+                                       .wholeWidth = 400,
+                                       .wholeHeight = 200,
+                                       .frameCount = 8,
+                                       .pieceWidth = 100,
+                                       .pieceHeight = 100};
     // Cells 6, 7, 8 in 100 ms: half a cell per display frame, twice through.
     auto sprite = ui::MakeSprite(sheet, {.start = 6, .count = 3, .timeMs = 100, .times = 2},
                                  rig.engine().frameMs());
@@ -115,8 +126,11 @@ TEST(SpriteSheet, SequencePlaysItsCellsInItsTime) {
 
 TEST(FrameAnimationHelper, NumberedFilesFractionalSpeedAndRanges) {
     TestRig rig;
-    auto ekg = ui::MakeFrameAnimation({.prefix = "Images/effect/ekg", .frameCount = 7,
-                                       .fileType = ".png", .width = 300, .height = 80,
+    auto ekg = ui::MakeFrameAnimation({.prefix = "Images/effect/ekg",
+                                       .frameCount = 7,
+                                       .fileType = ".png",
+                                       .width = 300,
+                                       .height = 80,
                                        .speed = 0.5});
     ASSERT_EQ(ekg->frames().size(), 7u);
     EXPECT_EQ(ekg->frames().front().file, "Images/effect/ekg1.png");

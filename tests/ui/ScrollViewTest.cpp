@@ -14,16 +14,26 @@ using ui::ScrollViewOptions;
 // A 400 x 500 view at (50, 100) over ten 300 x 90 rows, 100 apart: the last row ends at 1005
 // in the content, so the view scrolls 505 at most.
 class ScrollViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        const ScrollViewOptions o{.top = 100, .left = 50, .width = 400, .height = 500,
-                                  .friction = 0.9, .horizontalScrollDisabled = true};
+        const ScrollViewOptions o{.top = 100,
+                                  .left = 50,
+                                  .width = 400,
+                                  .height = 500,
+                                  .friction = 0.9,
+                                  .horizontalScrollDisabled = true};
         // Something below the view that must never see what lands on the view.
         below = rig.engine().newRect(768, 1136);
         below->x = 384;
         below->y = 568;
-        below->addTouchListener([this](TouchEvent&) { ++belowTouches; return true; });
-        below->addTapListener([this](TapEvent&) { ++belowTaps; return true; });
+        below->addTouchListener([this](TouchEvent&) {
+            ++belowTouches;
+            return true;
+        });
+        below->addTapListener([this](TapEvent&) {
+            ++belowTaps;
+            return true;
+        });
         rig.engine().scenesLayer().insert(below);
         view = make<ScrollView>(rig.engine(), o);
         rig.engine().scenesLayer().insert(view);
@@ -46,7 +56,9 @@ protected:
     }
 
     // Content point of row n's centre (n from 1) as the screen shows it now.
-    Vec2 rowCentre(int n) const { return rows[static_cast<std::size_t>(n - 1)]->contentBounds()->centre(); }
+    Vec2 rowCentre(int n) const {
+        return rows[static_cast<std::size_t>(n - 1)]->contentBounds()->centre();
+    }
 
     // A drag with one display frame between its steps, as a finger moves.
     void timedDrag(Vec2 from, Vec2 step, int steps) {
@@ -109,17 +121,20 @@ TEST(ScrollViewHeight, PaddingAndAGivenHeight) {
     struct Case {
         double bottomPadding, scrollHeight, expected;
     };
-    for (const Case& c : {Case{0, 0, 700}, Case{40, 0, 740}, Case{0, 2000, 2000}, Case{0, 300, 300}}) {
+    for (const Case& c :
+         {Case{0, 0, 700}, Case{40, 0, 740}, Case{0, 2000, 2000}, Case{0, 300, 300}}) {
         TestRig rig;
-        auto v = make<ui::ScrollView>(rig.engine(), ui::ScrollViewOptions{
-                                                        .width = 768, .height = 1136,
-                                                        .bottomPadding = c.bottomPadding,
-                                                        .scrollHeight = c.scrollHeight});
+        auto v = make<ui::ScrollView>(rig.engine(),
+                                      ui::ScrollViewOptions{.width = 768,
+                                                            .height = 1136,
+                                                            .bottomPadding = c.bottomPadding,
+                                                            .scrollHeight = c.scrollHeight});
         auto item = rig.engine().newRect(100, 100);
         item->x = 50;
         item->y = 650;
         v->insert(item);
-        EXPECT_DOUBLE_EQ(v->contentHeight(), c.expected) << c.bottomPadding << " " << c.scrollHeight;
+        EXPECT_DOUBLE_EQ(v->contentHeight(), c.expected)
+            << c.bottomPadding << " " << c.scrollHeight;
         EXPECT_DOUBLE_EQ(v->maxScroll().y, std::max(0.0, c.expected - 1136));
     }
 }
@@ -148,7 +163,8 @@ TEST_F(ScrollViewTest, FlingSlowsByTheFrictionAndStops) {
         positions.push_back(view->scrollPosition().y);
     }
     for (std::size_t i = 2; i < positions.size(); ++i) {
-        const double ratio = (positions[i] - positions[i - 1]) / (positions[i - 1] - positions[i - 2]);
+        const double ratio =
+            (positions[i] - positions[i - 1]) / (positions[i - 1] - positions[i - 2]);
         EXPECT_NEAR(ratio, 0.9, 1e-9);
     }
     EXPECT_TRUE(rig.advanceUntil([&] { return !view->isFlinging(); }, 3000));
@@ -207,8 +223,11 @@ TEST_F(ScrollViewTest, SidewaysDragDoesNotScrollWhenHorizontalScrollingIsOff) {
 
 TEST_F(ScrollViewTest, ButtonInsideWorksAndADragFromItScrolls) {
     int ended = 0, cancelled = 0;
-    auto b = make<ui::Button>(rig.engine(), ui::ButtonOptions{
-                                                .left = 20, .top = 1100, .width = 200, .height = 80,
+    auto b = make<ui::Button>(rig.engine(),
+                              ui::ButtonOptions{.left = 20,
+                                                .top = 1100,
+                                                .width = 200,
+                                                .height = 80,
                                                 .defaultFile = "Images/GUI/b.png",
                                                 .onEvent = [&](const ui::ButtonEvent& e) {
                                                     ended += e.phase == Phase::Ended;
@@ -234,9 +253,11 @@ TEST_F(ScrollViewTest, ButtonInsideWorksAndADragFromItScrolls) {
 TEST(ScrollViewEvents, ReportsScrollPhases) {
     std::vector<Phase> phases;
     TestRig fresh;
-    auto v = make<ScrollView>(fresh.engine(), ScrollViewOptions{
-                                                  .width = 400, .height = 400,
-                                                  .listener = [&](const ui::ScrollEvent& e) { phases.push_back(e.phase); }});
+    auto v = make<ScrollView>(
+        fresh.engine(),
+        ScrollViewOptions{.width = 400, .height = 400, .listener = [&](const ui::ScrollEvent& e) {
+                              phases.push_back(e.phase);
+                          }});
     auto tall = fresh.engine().newRect(400, 2000);
     tall->x = 200;
     tall->y = 1000;

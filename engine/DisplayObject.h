@@ -173,6 +173,9 @@ class Group : public DisplayObject {
     // When set, the group's content is shifted so that the point of its content box chosen by
     // the reference point (the centre by default) lies at the group's x, y.
     bool anchorContent = false;
+    // When set, children are drawn and take touches only inside this box, given in the group's
+    // own space (before the anchorContent offset). Clipping groups nest: the boxes intersect.
+    std::optional<Bounds> clip;
 
     double width() const override;
     double height() const override;

@@ -138,18 +138,25 @@ void Engine::tickAnimations() {
 }
 
 void Engine::BuildDrawList(const DisplayObject& o, const Affine& parent, double alpha,
-                           std::vector<DrawItem>& out) {
+                           std::vector<DrawItem>& out, const std::optional<Bounds>& clip) {
     if (!o.isVisible || o.alpha <= 0) return;
     const Affine m = parent * o.localTransform();
     const double a = alpha * o.alpha;
     if (o.kind() == DisplayObject::Kind::Group) {
         const auto& g = static_cast<const Group&>(o);
+        std::optional<Bounds> inside = clip;
+        if (g.clip) {
+            const Bounds box = m.mapBox(*g.clip);
+            inside = clip ? clip->intersect(box) : box;
+            // Nothing of the subtree could show.
+            if (inside->isEmpty()) return;
+        }
         const Vec2 off = g.anchorOffset();
         const Affine inner = off.x == 0 && off.y == 0 ? m : m * Affine::translate(off.x, off.y);
-        for (const Obj& c : g.children()) BuildDrawList(*c, inner, a, out);
+        for (const Obj& c : g.children()) BuildDrawList(*c, inner, a, out, inside);
         return;
     }
-    out.push_back({&o, m, a});
+    out.push_back({&o, m, a, clip});
 }
 
 void Engine::buildDrawList(std::vector<DrawItem>& out) const {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ struct EngineConfig {
     int fps = 60;
 };
 
-// One entry of the draw list: an object with its full transform and effective alpha.
+// One entry of the draw list: an object with its full transform, effective alpha and the
+// content-space box it may be drawn in (the clip boxes of its ancestors; none when none clips).
 struct DrawItem {
     const DisplayObject* obj;
     Affine world;
     double alpha;
+    std::optional<Bounds> clip;
 };
 
 class Engine {
@@ -95,7 +98,8 @@ class Engine {
     // Everything drawn, back to front.
     void buildDrawList(std::vector<DrawItem>& out) const;
     static void BuildDrawList(const DisplayObject& root, const Affine& base, double alpha,
-                              std::vector<DrawItem>& out);
+                              std::vector<DrawItem>& out,
+                              const std::optional<Bounds>& clip = std::nullopt);
 
     // Convenience constructors (not inserted anywhere).
     std::shared_ptr<Image> newImage(const std::string& path, double w, double h,

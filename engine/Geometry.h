@@ -26,6 +26,12 @@ struct Bounds {
         return {std::min(xMin, o.xMin), std::min(yMin, o.yMin), std::max(xMax, o.xMax),
                 std::max(yMax, o.yMax)};
     }
+    // Inverted (xMin > xMax or yMin > yMax) when the boxes do not meet.
+    Bounds intersect(const Bounds& o) const {
+        return {std::max(xMin, o.xMin), std::max(yMin, o.yMin), std::min(xMax, o.xMax),
+                std::min(yMax, o.yMax)};
+    }
+    bool isEmpty() const { return xMin > xMax || yMin > yMax; }
 };
 
 // Row-major 2x3 matrix: [a c tx; b d ty].

@@ -81,6 +81,10 @@ bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, bool forced,
     const double a = alphaAbove * obj->alpha;
     bool hit = false;
     if (Group* g = obj->asGroup()) {
+        if (g->clip) {
+            const auto local = g->contentToLocal(p);
+            if (!local || !g->clip->contains(*local)) return false;
+        }
         const auto& kids = g->children();  // nothing runs during the walk
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             if (Collect(*it, p, tap, a, testable, out)) hit = true;

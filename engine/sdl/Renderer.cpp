@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 #include "engine/sdl/Fonts.h"
-#include "engine/ui/ScrollView.h"
 
 namespace engine::sdl {
 
@@ -160,7 +159,7 @@ const Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path)
 
 void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
     ++frame_;
-    // Content inside a scroll view shows only within the view.
+    // Content of a clipping group (a scroll view) shows only within its box.
     std::optional<SDL_Rect> clip;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Untextured shapes blend by the renderer's draw mode, which starts as "none".
@@ -168,8 +167,8 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
     for (const DrawItem& it : items) {
         const DisplayObject& o = *it.obj;
         std::optional<SDL_Rect> want;
-        if (const auto region = ui::ClipRegion(o)) {
-            const Bounds b = view.mapBox(*region);
+        if (it.clip) {
+            const Bounds b = view.mapBox(*it.clip);
             const int x0 = static_cast<int>(std::lround(b.xMin));
             const int y0 = static_cast<int>(std::lround(b.yMin));
             want = SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::lround(b.xMax)) - x0),

@@ -16,28 +16,13 @@ constexpr double kVelocityWindowMs = 100;
 
 }  // namespace
 
-std::optional<Bounds> ClipRegion(const DisplayObject& obj) {
-    std::optional<Bounds> clip;
-    for (const Group* p = obj.parent(); p != nullptr; p = p->parent()) {
-        const auto* view = dynamic_cast<const ScrollView*>(p);
-        if (view == nullptr) continue;
-        const ScrollViewOptions& o = view->options();
-        const Bounds box = view->worldTransform().mapBox({0, 0, o.width, o.height});
-        if (!clip) {
-            clip = box;
-        } else {
-            clip = Bounds{std::max(clip->xMin, box.xMin), std::max(clip->yMin, box.yMin),
-                          std::min(clip->xMax, box.xMax), std::min(clip->yMax, box.yMax)};
-        }
-    }
-    return clip;
-}
-
 ScrollView::ScrollView(Engine& engine, ScrollViewOptions options)
     : engine_(&engine), options_(std::move(options)) {
     x = options_.left;
     y = options_.top;
     const double w = options_.width, h = options_.height;
+    // Content scrolled out of the view is neither drawn nor touched.
+    clip = Bounds{0, 0, w, h};
 
     background_ = make<RectShape>(w, h);
     background_->name = "scrollViewBackground";

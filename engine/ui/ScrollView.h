@@ -103,8 +103,4 @@ class ScrollView : public Group {
     std::weak_ptr<DisplayObject> pressed_;  // the content object that took the press
 };
 
-// The part of the content area an object may be drawn in: the intersection of the views of
-// every scroll view above it, in content coordinates; none when no scroll view holds it.
-std::optional<Bounds> ClipRegion(const DisplayObject& obj);
-
 }  // namespace engine::ui

@@ -1,9 +1,12 @@
-// Touch routing: hit-testing and propagation, focus, listener changes during dispatch, "moved"
-// coalescing, taps, input during scene changes and under the alert.
+// Touch routing: hit-testing and propagation, clipping groups, focus, listener changes during
+// dispatch, "moved" coalescing, taps, input during scene changes and under the alert.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,64 @@ TEST_F(TouchTest, HitTestingFollowsRotationAndMirroring) {
     rig.release(300, 450);
     rig.press(150, 300);
     EXPECT_EQ(j.lines, (Lines{"bar:began", "bar:ended"}));
+}
+
+std::string Box(const std::optional<engine::Bounds>& b) {
+    if (!b) return "none";
+    return std::to_string(std::lround(b->xMin)) + "," + std::to_string(std::lround(b->yMin)) + " " +
+           std::to_string(std::lround(b->xMax)) + "," + std::to_string(std::lround(b->yMax));
+}
+
+// "outer" (at 100, 100, scaled by 2) clips to its own 100 x 100, so content 100..300; "inner"
+// inside it at (50, 50) clips to its own 100 x 100, content 200..400, and meets the outer box
+// in 200..300. "wide" inside inner covers content 100..500, beyond both boxes.
+TEST_F(TouchTest, ClippingGroupsNestInTheDrawListAndInHitTesting) {
+    Rect(layer(), "below", 300, 300, 600, 600)->addTouchListener(j.touch("below"));
+    auto outer = e.newGroup();
+    outer->x = outer->y = 100;
+    outer->xScale = outer->yScale = 2;
+    outer->clip = engine::Bounds{0, 0, 100, 100};
+    outer->addTouchListener(j.touch("outer"));
+    layer().insert(outer);
+    Rect(*outer, "inOuter", 50, 50, 20, 20);
+    auto inner = e.newGroup();
+    inner->x = inner->y = 50;
+    inner->clip = engine::Bounds{0, 0, 100, 100};
+    outer->insert(inner);
+    Rect(*inner, "wide", 50, 50, 200, 200)->addTouchListener(j.touch("wide"));
+    // Its box (content 500..520) misses the outer one: nothing of it can show.
+    auto apart = e.newGroup();
+    apart->x = apart->y = 200;
+    apart->clip = engine::Bounds{0, 0, 10, 10};
+    outer->insert(apart);
+    Rect(*apart, "inApart", 5, 5, 10, 10);
+
+    std::vector<engine::DrawItem> list;
+    e.buildDrawList(list);
+    std::map<std::string, std::string> clips;
+    for (const auto& item : list) clips[item.obj->name] = Box(item.clip);
+    EXPECT_EQ(clips,
+              (std::map<std::string, std::string>{
+                  {"below", "none"}, {"inOuter", "100,100 300,300"}, {"wide", "200,200 300,300"}}));
+
+    struct Press {
+        double x, y;
+        Lines reached;
+    };
+    const Press presses[] = {
+        {250, 250, {"wide", "outer", "below"}},
+        {150, 150, {"below"}},  // in outer, not in inner
+        {350, 250, {"below"}},  // in inner, not in outer
+        {450, 450, {"below"}},  // in neither
+    };
+    for (const Press& p : presses) {
+        j.clear();
+        rig.press(p.x, p.y);
+        Lines want;
+        for (const auto& who : p.reached) want.push_back(who + ":began");
+        EXPECT_EQ(j.lines, want) << "at " << p.x << ", " << p.y;
+        rig.release(p.x, p.y);
+    }
 }
 
 // Focus: "a" at the left, "b" at the right.

@@ -250,6 +250,47 @@ TEST_F(ScrollViewTest, ButtonInsideWorksAndADragFromItScrolls) {
     EXPECT_DOUBLE_EQ(view->scrollPosition().y, 530);
 }
 
+TEST(ScrollViewClip, AButtonScrolledOutOfTheViewCannotBePressed) {
+    TestRig fresh;
+    Engine& e = fresh.engine();
+    int belowTouches = 0, buttonEvents = 0;
+    auto below = e.newRect(768, 1136);
+    below->x = 384;
+    below->y = 568;
+    below->addTouchListener([&](TouchEvent&) {
+        ++belowTouches;
+        return true;
+    });
+    e.scenesLayer().insert(below);
+    // 200 x 100 at (100, 300); the button fills the top of the content.
+    auto v = make<ScrollView>(
+        e, ScrollViewOptions{
+               .top = 300, .left = 100, .width = 200, .height = 100, .scrollHeight = 1000});
+    auto b = make<ui::Button>(
+        e, ui::ButtonOptions{.left = 20,
+                             .top = 0,
+                             .width = 160,
+                             .height = 80,
+                             .defaultFile = "Images/GUI/b.png",
+                             .onEvent = [&](const ui::ButtonEvent&) { ++buttonEvents; }});
+    v->insert(b);
+    e.scenesLayer().insert(v);
+    v->scrollTo({0, 200});
+    const Vec2 c = b->contentBounds()->centre();
+    ASSERT_DOUBLE_EQ(c.y, 300 + 40 - 200) << "above the view";
+    fresh.press(c.x, c.y);
+    EXPECT_FALSE(b->isPressed());
+    fresh.release(c.x, c.y);
+    EXPECT_EQ(buttonEvents, 0);
+    EXPECT_EQ(belowTouches, 2) << "what lies below takes the touch";
+
+    v->scrollTo({0, 0});
+    const Vec2 back = b->contentBounds()->centre();
+    fresh.press(back.x, back.y);
+    EXPECT_TRUE(b->isPressed()) << "back in the view it works again";
+    fresh.release(back.x, back.y);
+}
+
 TEST(ScrollViewEvents, ReportsScrollPhases) {
     std::vector<Phase> phases;
     TestRig fresh;

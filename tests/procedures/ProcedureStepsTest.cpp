@@ -175,6 +175,26 @@ class Butterfly : public ::testing::Test {
     ProcedureScene* p = w.Reach(false, 1, 2);
 
     Obj Hand() { return w.rig().find("handArea"); }
+    // Plays every step before the tourniquet's release: band, pump, swab, needle, three
+    // vials, cotton.
+    void PlayToTheRelease() {
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(player.Drop("band"));
+        player.Tap(Hand());
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
+        player.Rub("alcohol", SwabWipe::kGoal);
+        player.Lift();
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
+        ASSERT_TRUE(player.Drop("needle"));
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 4; }, 2000));
+        for (int v = 0; v < 3; ++v) {
+            ASSERT_TRUE(player.Drop("vial"));
+            ASSERT_TRUE(w.Until([&] { return !player.Tool("vial")->isVisible; }, 1000));
+            ASSERT_TRUE(
+                w.Until([&] { return player.Tool("vial")->isVisible || p->stepIndex == 5; }, 6000));
+        }
+        ASSERT_TRUE(player.Drop("cottonball"));
+    }
     int Frame() const {
         for (std::size_t i = p->patientFrames.size(); i > 0; --i) {
             if (p->patientFrames[i - 1]->isVisible) return static_cast<int>(i);
@@ -243,22 +263,7 @@ TEST_F(Butterfly, OnlyAFingerLiftedOverTheHandPumps) {
 }
 
 TEST_F(Butterfly, OnlyAMoveOfATouchBegunOnTheTourniquetReleasesIt) {
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(player.Drop("band"));
-    player.Tap(Hand());
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
-    player.Rub("alcohol", SwabWipe::kGoal);
-    player.Lift();
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
-    ASSERT_TRUE(player.Drop("needle"));
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 4; }, 2000));
-    for (int v = 0; v < 3; ++v) {
-        ASSERT_TRUE(player.Drop("vial"));
-        ASSERT_TRUE(w.Until([&] { return !player.Tool("vial")->isVisible; }, 1000));
-        ASSERT_TRUE(
-            w.Until([&] { return player.Tool("vial")->isVisible || p->stepIndex == 5; }, 6000));
-    }
-    ASSERT_TRUE(player.Drop("cottonball"));
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRelease());
     const Obj tourniquet = w.rig().find("tourniquet");
     const std::size_t chimes = w.Played("chime.mp3").size();
     player.Tap(tourniquet);
@@ -286,22 +291,7 @@ TEST_F(Butterfly, OnlyAMoveOfATouchBegunOnTheTourniquetReleasesIt) {
 // whose first move already left it was never heard of again, so the tourniquet stayed marked
 // held after the finger was up, for a later touch begun elsewhere to release.
 TEST_F(Butterfly, ATouchBegunOnTheTourniquetIsHeardWhereverItGoes) {
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(player.Drop("band"));
-    player.Tap(Hand());
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
-    player.Rub("alcohol", SwabWipe::kGoal);
-    player.Lift();
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
-    ASSERT_TRUE(player.Drop("needle"));
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 4; }, 2000));
-    for (int v = 0; v < 3; ++v) {
-        ASSERT_TRUE(player.Drop("vial"));
-        ASSERT_TRUE(w.Until([&] { return !player.Tool("vial")->isVisible; }, 1000));
-        ASSERT_TRUE(
-            w.Until([&] { return player.Tool("vial")->isVisible || p->stepIndex == 5; }, 6000));
-    }
-    ASSERT_TRUE(player.Drop("cottonball"));
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRelease());
     const Obj tourniquet = w.rig().find("tourniquet");
     const std::size_t chimes = w.Played("chime.mp3").size();
     player.Press(tourniquet);

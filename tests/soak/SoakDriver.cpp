@@ -357,21 +357,25 @@ class Visit {
         end(id, clampToScreen(q));
     }
 
+    // Where a drag begins: on a tool with the given chance (from and what name it), else at a
+    // press point.
+    Vec2 startPoint(double toolChance, Obj& from, std::string& what) {
+        auto ts = tools();
+        if (!ts.empty() && rng_.chance(toolChance)) {
+            const Spot& s = rng_.pick(ts);
+            from = s.obj;
+            what = NameOf(from);
+            return near(s.box);
+        }
+        return pressPoint(what);
+    }
+
     // From something touchable (a tool most often) to a drop point, in some moves; the finger
     // sometimes stays down.
     void drag(int id) {
         Obj from;
-        Vec2 a;
         std::string what;
-        auto ts = tools();
-        if (!ts.empty() && rng_.chance(0.6)) {
-            const Spot& s = rng_.pick(ts);
-            from = s.obj;
-            what = NameOf(from);
-            a = near(s.box);
-        } else {
-            a = pressPoint(what);
-        }
+        const Vec2 a = startPoint(0.6, from, what);
         std::string to;
         const Vec2 b = dropPoint(from, to);
         post(Phase::Began, a, id, what);
@@ -465,16 +469,7 @@ class Visit {
     void twoFingers() {
         std::string what;
         Obj from;
-        Vec2 a;
-        auto ts = tools();
-        if (!ts.empty() && rng_.chance(0.5)) {
-            const Spot& s = rng_.pick(ts);
-            from = s.obj;
-            what = NameOf(from);
-            a = near(s.box);
-        } else {
-            a = pressPoint(what);
-        }
+        const Vec2 a = startPoint(0.5, from, what);
         std::string to;
         const Vec2 b = dropPoint(from, to);
         post(Phase::Began, a, 0, what);

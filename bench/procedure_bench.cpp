@@ -14,8 +14,7 @@ class ClosingPage : public medplay::ProcedureScene {
     using ProcedureScene::ProcedureScene;
     void create() override {
         ProcedureScene::create();
-        gameplayPage = 3;
-        SetGameplayPage();
+        SetGameplayPage(3);
     }
 };
 
@@ -46,9 +45,9 @@ void BM_ProcedureFrameWithPickerAndStickers(benchmark::State& state) {
              .nextScene = "lab"}));
     rig.gotoScene("bench");
     auto* scene = static_cast<medplay::ProcedureScene*>(rig.currentScene());
-    for (int i = 1; i <= 30; ++i) scene->PlaceSticker(i);
-    engine::SetObjectShown(scene->StickerPicker, true);
-    scene->ShowHintArrow(scene->sceneObjects.tools.at(4));  // the swab, blinking
+    for (int i = 1; i <= 30; ++i) scene->endPage().PlaceSticker(i);
+    engine::SetObjectShown(scene->StickerPicker(), true);
+    scene->ShowHintArrow(scene->tools().at(4));  // the swab, blinking
 
     std::vector<engine::DrawItem> list;
     for (auto _ : state) {

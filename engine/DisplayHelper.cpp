@@ -25,4 +25,23 @@ void CancelTimers(Timers& timers, const std::vector<TimerId>& list) {
     for (TimerId id : list) timers.cancel(id);
 }
 
+Vec2 ContentPosition(const DisplayObject& obj) {
+    return obj.worldTransform().apply({0, 0});
+}
+
+void MoveToContent(DisplayObject& obj, Vec2 p) {
+    Group* parent = obj.parent();
+    if (parent == nullptr) {
+        obj.x = p.x;
+        obj.y = p.y;
+        return;
+    }
+    Affine inv;
+    if (!parent->worldTransform().invert(inv)) return;
+    const Vec2 local = inv.apply(p);
+    const Vec2 off = parent->anchorOffset();
+    obj.x = local.x - off.x;
+    obj.y = local.y - off.y;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/DisplayObject.h"
+#include "engine/Geometry.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -17,5 +18,10 @@ bool OverlapsWithMargin(const Obj& a, const Obj& b, double marginX, double margi
 // Cancels every tween (timer) in the list; finished ones are ignored.
 void CancelTweens(Tweens& tweens, const std::vector<TweenId>& list);
 void CancelTimers(Timers& timers, const std::vector<TimerId>& list);
+
+// The object's reference point in content coordinates.
+Vec2 ContentPosition(const DisplayObject& obj);
+// Places the object's reference point on a content point.
+void MoveToContent(DisplayObject& obj, Vec2 p);
 
 }  // namespace engine

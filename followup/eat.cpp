@@ -20,33 +20,6 @@ constexpr double kTableScale = 0.5;
 constexpr const char* kDrinkFramePrefix = "Images/pamper/drink";
 constexpr double kMouthAlpha = 0.01;
 
-// The foods that hand out a copy, and the copy's picture.
-struct CopyArt {
-    const char* name;
-    const char* img;
-    double w;
-    double h;
-    double scale;
-};
-constexpr CopyArt kCopies[] = {
-    {"chip", "Images/pamper/Babbadoon_Chip2.png", 315, 310, 0.3},
-    {"orange", "Images/pamper/Babbadoon_Snack_Oranges2.png", 670, 600, 0.1},
-    {"banana", "Images/pamper/Babbadoon_Bananas2.png", 735, 1290, 0.1},
-};
-
-const CopyArt* CopyFor(const std::string& name) {
-    for (const CopyArt& c : kCopies) {
-        if (name == c.name) return &c;
-    }
-    return nullptr;
-}
-
-// A tap on an object that answers touches only ends there, instead of reaching a button or
-// a food beneath it.
-bool SwallowTap(engine::TapEvent&) {
-    return true;
-}
-
 constexpr double W = 768;
 constexpr double H = 1136;
 
@@ -59,14 +32,46 @@ PatientArt EatPatient(int n, bool vaccine, engine::Vec2 mouth, engine::Vec2 drin
 }  // namespace
 
 ProcedureDefinition EatDefinition() {
+    const auto copy = [](const char* img, double w, double h, double scale) {
+        return CopyArt{.img = img, .w = w, .h = h, .scale = scale};
+    };
     return {
         .toolTable = &ContentTable::EAT_TOOLS,
+        .firstTargets = {{.name = "mouthTarget",
+                          .w = EatScene::kMouthSize,
+                          .h = EatScene::kMouthSize,
+                          .allTools = true,
+                          .alpha = kMouthAlpha}},
+        .listeners = {{"chip", ToolListener::Copy},
+                      {"orange", ToolListener::Copy},
+                      {"banana", ToolListener::Copy}},
+        .unlistedTools = ToolListener::Drag,
+        .copies = {{"chip", copy("Images/pamper/Babbadoon_Chip2.png", 315, 310, 0.3)},
+                   {"orange", copy("Images/pamper/Babbadoon_Snack_Oranges2.png", 670, 600, 0.1)},
+                   {"banana", copy("Images/pamper/Babbadoon_Bananas2.png", 735, 1290, 0.1)}},
         .toolPageCount = 2,
+        .sparkles = false,
+        .startPage = 3,
         .exitTags = {"animations"},
-        .saveForm = SaveForm::Capture,
+        .stopSoundsOnExit = false,
+        .endPage = {.stickersButton = LayoutRecord{.IMG = "Images/GUI/button_stickers.png",
+                                                   .W = 120,
+                                                   .H = 120,
+                                                   .X = 680,
+                                                   .Y = 1030,
+                                                   .NAME = "stickers",
+                                                   .CLICKABLE = true},
+                    .saveButton = LayoutRecord{.IMG = "Images/GUI/button_gallery.png",
+                                               .W = 120,
+                                               .H = 120,
+                                               .X = 80,
+                                               .Y = 80,
+                                               .NAME = "saveAlbumButton",
+                                               .CLICKABLE = true},
+                    .pickerCloseDelayMs = 0,
+                    .saveForm = SaveForm::Capture},
     };
 }
-
 ModeProfile EatProfile(bool vaccine) {
     std::vector<PatientArt> patients;
     if (vaccine) {
@@ -96,201 +101,59 @@ EatScene::EatScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefin
     : ProcedureScene(ctx, shell, std::move(definition), std::move(profile)) {}
 
 void EatScene::create() {
-    const ContentTable& t = content();
-    placedStickerGroup = std::make_shared<engine::Group>();
-    placedStickerGroup->name = "placedStickerGroup";
-    uiGroup = std::make_shared<engine::Group>();
-    uiGroup->name = "uiGroup";
-    toolPages.clear();
-    for (int i = 1; i <= std::max(1, definition().toolPageCount); ++i) {
-        auto page = std::make_shared<engine::Group>();
-        page->name = "toolPage" + std::to_string(i);
-        toolPages.push_back(page);
-    }
-    sceneObjects = {};
-    uiObjects.gameplayUI.clear();
-
-    if (t.EAT_BG) baseGroup->insert(shell().CreateImage(*t.EAT_BG));
-    BuildFoodTray();
-
-    view().insert(baseGroup);
-    for (const auto& page : toolPages) {
-        page->isVisible = false;
-        view().insert(page);
-    }
-    view().insert(uiGroup);
-
-    for (const LayoutRecord& r : t.GAMEPLAY_OBJ) {
-        auto button = shell().CreateImage(r);
-        uiGroup->insert(button);
-        uiObjects.gameplayUI.push_back(button);
-        if (button->name == "undoSticker") {
-            button->addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
-            button->addTapListener(SwallowTap);
-        } else {
-            button->addTapListener([this](engine::TapEvent& e) { return OnEatUITap(e); });
-        }
-    }
-    // The end page from the first moment.
-    gameplayPage = 3;
-    engine::SetObjectShown(GameplayButton(t.INDEX_HOME), true);
-    engine::SetObjectShown(GameplayButton(t.INDEX_RESTART), true);
-    MakeEndPageButtons();
-    for (const auto& page : toolPages) page->isVisible = true;
-
-    BuildStickerPicker();
-    for (const engine::Obj& option : uiObjects.stickerOption) {
-        option->removeTapListeners();
-        option->addTapListener([this](engine::TapEvent& e) { return OnEatUITap(e); });
-    }
-    view().insert(placedStickerGroup);
-    view().insert(StickerPicker);
+    if (!shell().selectedChar) shell().selectedChar = 1;
+    ProcedureScene::create();
+    const std::optional<Placement> drink = profile().PlaceFor(patient(), "drinkPoint");
+    const engine::Obj mouth = mouthTarget();
+    drinkPoint_ = drink   ? engine::Vec2{drink->x, drink->y}
+                  : mouth ? engine::Vec2{mouth->x, mouth->y}
+                          : engine::Vec2{0.5 * content().W_, 0.5 * content().H_};
 }
 
-void EatScene::exit() {
-    if (placedStickerGroup) placedStickerGroup->removeSelf();
-    for (const std::string& tag : definition().exitTags) CancelTag(tag);
+int EatScene::ChoosePatient() const {
+    const std::optional<int>& c = shell().selectedChar;
+    return c == 1 || c == 3 ? *c : 2;
 }
 
-void EatScene::MakeEndPageButtons() {
-    const ContentTable& t = content();
-    stickersButton = shell().CreateImage({.IMG = t.DIR_GUI + "button_stickers.png",
-                                          .W = 120,
-                                          .H = 120,
-                                          .X = 680,
-                                          .Y = 1030,
-                                          .NAME = "stickers",
-                                          .CLICKABLE = true});
-    stickersButton->addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
-    stickersButton->addTapListener(SwallowTap);
-    uiGroup->insert(stickersButton);
-
-    saveAlbumButton = shell().CreateImage({.IMG = t.DIR_GUI + "button_gallery.png",
-                                           .W = 120,
-                                           .H = 120,
-                                           .X = 80,
-                                           .Y = 80,
-                                           .NAME = "saveAlbumButton",
-                                           .CLICKABLE = true});
-    saveAlbumButton->addTapListener([this](engine::TapEvent& e) { return OnEatUITap(e); });
-    uiGroup->insert(saveAlbumButton);
-}
-
-void EatScene::BuildFoodTray() {
+void EatScene::BuildPatient(engine::Group& group) {
     const ContentTable& t = content();
     Shell& s = shell();
-    // A line-mode run never chose a patient; from here on the run has patient 1.
-    if (!s.selectedChar) s.selectedChar = 1;
-    // Every patient has a picture of its own here, in both modes.
-    const int p = PatientNumber(s);
-    const engine::GroupRef& page1 = toolPages.front();
-
-    if (const PatientArt* art = profile().ArtFor(p); art != nullptr && !art->pictures.empty()) {
-        patientPicture = s.CreateImage({.IMG = profile().artFolder + art->pictures.front(),
-                                        .W = t.W_,
-                                        .H = t.H_,
-                                        .X = 0.5 * t.W_,
-                                        .Y = 0.5 * t.H_,
-                                        .NAME = "patient"});
-        page1->insert(patientPicture);
+    if (t.EAT_BG) group.insert(s.CreateImage(*t.EAT_BG));
+    const engine::GroupRef& page1 = toolPages().front();
+    if (const PatientArt* art = profile().ArtFor(patient());
+        art != nullptr && !art->pictures.empty()) {
+        patientPicture_ = s.CreateImage({.IMG = profile().artFolder + art->pictures.front(),
+                                         .W = t.W_,
+                                         .H = t.H_,
+                                         .X = 0.5 * t.W_,
+                                         .Y = 0.5 * t.H_,
+                                         .NAME = "patient"});
+        page1->insert(patientPicture_);
     }
-    tablePicture = s.CreateImage({.IMG = kTablePicture,
-                                  .W = kTableWidth,
-                                  .H = kTableHeight,
-                                  .X = 0.5 * t.W_,
-                                  .Y = 0.9 * t.H_,
-                                  .NAME = "pampertable"});
-    tablePicture->xScale = tablePicture->yScale = kTableScale;
-    page1->insert(tablePicture);
+    tablePicture_ = s.CreateImage({.IMG = kTablePicture,
+                                   .W = kTableWidth,
+                                   .H = kTableHeight,
+                                   .X = 0.5 * t.W_,
+                                   .Y = 0.9 * t.H_,
+                                   .NAME = "pampertable"});
+    tablePicture_->xScale = tablePicture_->yScale = kTableScale;
+    page1->insert(tablePicture_);
+}
 
-    AddTrayTools(t.EAT_TOOLS);
-
-    const std::optional<Placement> mouth = profile().PlaceFor(p, "mouthTarget");
-    auto rect = engine().newRect(kMouthSize, kMouthSize);
-    rect->name = "mouthTarget";
-    rect->alpha = kMouthAlpha;
-    rect->x = mouth ? mouth->x : 0.5 * t.W_;
-    rect->y = mouth ? mouth->y : 0.5 * t.H_;
-    baseGroup->insert(rect);
-    mouthTarget = rect;
-    const std::optional<Placement> drink = profile().PlaceFor(p, "drinkPoint");
-    drinkPoint = drink ? engine::Vec2{drink->x, drink->y} : engine::Vec2{rect->x, rect->y};
-
-    for (const engine::Obj& tool : sceneObjects.tools) {
-        ToolFields& f = tool->fields<ToolFields>();
-        f.targetArea = mouthTarget;
-        if (CopyFor(tool->name) != nullptr) {
-            f.listener =
-                tool->addTouchListener([this](engine::TouchEvent& e) { return SpawnFoodCopy(e); });
-        } else {
-            f.listener =
-                tool->addTouchListener([this](engine::TouchEvent& e) { return OnFoodTouch(e); });
-        }
-    }
+void EatScene::ApplyToolPages(int) {
+    for (const auto& page : toolPages()) page->isVisible = true;
 }
 
 // --- Feeding ---
 
-bool EatScene::SpawnFoodCopy(engine::TouchEvent& e) {
-    if (e.phase != engine::Phase::Began || !e.target) return true;
-    const engine::Obj item = e.target;
-    const CopyArt* art = CopyFor(item->name);
-    if (art == nullptr) return true;
+void EatScene::OnToolOverTarget(const engine::Obj& t, engine::TouchEvent&) {
     PlaySound(POP_SOUND);
-    auto copy = engine().newImage(art->img, art->w, art->h);
-    copy->name = item->name;
-    copy->xScale = copy->yScale = art->scale;
-    // Above the whole scene view, and still the scene's: it goes with the scene.
-    topLayer().insert(copy);
-    MoveToContent(*copy, {e.x, e.y});
-    ToolFields& f = copy->fields<ToolFields>();
-    f.targetArea = item->fields<ToolFields>().targetArea;
-    f.isFocus = true;
-    f.touchId = e.id;
-    f.destroyOnEnd = true;
-    f.listener = copy->addTouchListener([this](engine::TouchEvent& ev) { return OnFoodTouch(ev); });
-    engine().touch().setFocus(copy, e.id);
-    ShowHintArrow(copy);
-    return true;
-}
-
-bool EatScene::OnFoodTouch(engine::TouchEvent& e) {
-    const engine::Obj t = e.target;
-    if (!t || !t->exists()) return false;
-    ToolFields& f = t->fields<ToolFields>();
-    // Being eaten or drunk: the lift of the finger that fed it must not cut that short.
-    if (f.disabled) return false;
-    t->toFront();
-    switch (e.phase) {
-        case engine::Phase::Began:
-            f.isFocus = true;
-            f.touchId = e.id;
-            engine().touch().setFocus(t, e.id);
-            ShowHintArrow(t);
-            MoveToContent(*t, {e.x, e.y});
-            PlaySound(POP_SOUND);
-            break;
-        case engine::Phase::Moved:
-            if (!f.isFocus) break;
-            MoveToContent(*t, {e.x, e.y});
-            if (!IsOverlapping(t, f.targetArea)) break;
-            PlaySound(POP_SOUND);
-            f.isFocus = false;
-            if (engine().touch().focus(f.touchId) == t) {
-                engine().touch().setFocus(nullptr, f.touchId);
-            }
-            if (t->name == "drink") {
-                Drink(t);
-            } else {
-                Eat(t);
-            }
-            break;
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            ReleaseTool(t);
-            break;
+    LetGo(t);
+    if (t->name == "drink") {
+        Drink(t);
+    } else {
+        Eat(t);
     }
-    return true;
 }
 
 void EatScene::Eat(const engine::Obj& food) {
@@ -310,10 +173,10 @@ void EatScene::Eat(const engine::Obj& food) {
 }
 
 void EatScene::Drink(const engine::Obj& drink) {
-    drinking = true;
+    drinking_ = true;
     drink->fields<ToolFields>().disabled = true;
     PlaySound(DRINK_SOUND);
-    MoveToContent(*drink, drinkPoint);
+    MoveToContent(*drink, drinkPoint_);
     drink->xScale = -drink->xScale;
     ShowHintArrow(nullptr);
     // Untagged waits, the scene's own: leaving lets them run on, removing the scene ends
@@ -326,8 +189,8 @@ void EatScene::Drink(const engine::Obj& drink) {
 }
 
 void EatScene::ShowDrinkFrame(int n, const std::weak_ptr<engine::DisplayObject>& drink) {
-    if (drinkPicture) drinkPicture->removeSelf();
-    drinkPicture.reset();
+    if (drinkPicture_) drinkPicture_->removeSelf();
+    drinkPicture_.reset();
     if (n > 1 + kDrinkFrames) {
         EndDrink(drink);
         return;
@@ -339,32 +202,18 @@ void EatScene::ShowDrinkFrame(int n, const std::weak_ptr<engine::DisplayObject>&
     pic->name = "drinkPicture";
     pic->xScale = -1;
     topLayer().insert(pic);
-    MoveToContent(*pic, drinkPoint);
-    drinkPicture = pic;
+    MoveToContent(*pic, drinkPoint_);
+    drinkPicture_ = pic;
     after(kDrinkWaitMs, [this, drink, n] { ShowDrinkFrame(n + 1, drink); });
 }
 
 void EatScene::EndDrink(const std::weak_ptr<engine::DisplayObject>& drink) {
-    drinking = false;
+    drinking_ = false;
     const auto d = drink.lock();
     if (!d || !d->exists()) return;
     d->fields<ToolFields>().disabled = false;
     ReleaseTool(d);
     d->xScale = -d->xScale;
-}
-
-// --- Interface ---
-
-bool EatScene::OnEatUITap(engine::TapEvent& e) {
-    if (!e.target) return false;
-    if (e.target->name == "stickerOption") {
-        PlaySound(CLICK_SOUND);
-        PlaySound(CLICK_SOUND);
-        PlaceSticker(e.target->value);
-        engine::SetObjectShown(StickerPicker, false);
-        return true;  // never on to the home button or a food beneath
-    }
-    return OnSceneUITouch(e);
 }
 
 }  // namespace medplay

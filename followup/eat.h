@@ -2,15 +2,17 @@
 // drink, the picture decorated with stickers and captured into the photo album.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "procedures/ProcedureScene.h"
 
 namespace medplay {
 
 // "eat" (standard mode) and "eat_vaccine" (vaccine and line mode). The frame's end page for
-// the whole visit, without steps, banners or sparkles; left only by "homeButton".
+// the whole visit, without steps, banners or sparkles; left only by "homeButton". The exit
+// removes the placed stickers and cancels "animations"; it stops no sound. The drinking
+// animation's waits are the scene's own and end when the scene is removed.
 class EatScene : public ProcedureScene {
   public:
     static constexpr double kFadeMs = 300;
@@ -21,34 +23,38 @@ class EatScene : public ProcedureScene {
     EatScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
              ModeProfile profile);
 
+    // A line-mode run never chose a patient: from here on the run has patient 1.
     void create() override;
-    // Removes the placed stickers and cancels "animations"; stops no sound. The drinking
-    // animation's waits are the scene's own and end when the scene is removed.
-    void exit() override;
+    // The background into baseGroup; the patient and the table into tool page 1.
+    void BuildPatient(engine::Group& group) override;
 
-    // Patient, table and foods into tool page 1 (or the record's page), the mouth target;
-    // sets selectedChar to 1 when it is unset.
-    void BuildFoodTray();
-    // Touch listener of a food, the drink and a copy.
-    bool OnFoodTouch(engine::TouchEvent& e);
-    // Touch listener of a food that hands out a copy ("chip", "orange", "banana").
-    bool SpawnFoodCopy(engine::TouchEvent& e);
-    // Tap listener of the interface objects.
-    bool OnEatUITap(engine::TapEvent& e);
+    engine::Obj mouthTarget() const { return firstTarget("mouthTarget"); }
+    engine::Vec2 drinkPoint() const { return drinkPoint_; }
+    const engine::Obj& patientPicture() const { return patientPicture_; }
+    const engine::Obj& tablePicture() const { return tablePicture_; }
+    // The drinking picture that shows, if any.
+    const engine::Obj& drinkPicture() const { return drinkPicture_; }
+    bool drinking() const { return drinking_; }
 
-    engine::Obj mouthTarget;
-    engine::Vec2 drinkPoint{};
-    engine::Obj patientPicture;
-    engine::Obj tablePicture;
-    engine::Obj drinkPicture;  // the drinking picture that shows, if any
-    bool drinking = false;
+  protected:
+    // Patient 1 and 3 have places of their own; every other number has patient 2's.
+    int ChoosePatient() const override;
+    // Any food at the mouth is eaten, the drink drunk, in any order and as often as liked.
+    void OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e) override;
+    // Both tray pages show on the end page.
+    void ApplyToolPages(int page) override;
 
   private:
     void Eat(const engine::Obj& food);
     void Drink(const engine::Obj& drink);
     void ShowDrinkFrame(int n, const std::weak_ptr<engine::DisplayObject>& drink);
     void EndDrink(const std::weak_ptr<engine::DisplayObject>& drink);
-    void MakeEndPageButtons();
+
+    engine::Vec2 drinkPoint_{};
+    engine::Obj patientPicture_;
+    engine::Obj tablePicture_;
+    engine::Obj drinkPicture_;
+    bool drinking_ = false;
 };
 
 // The profile of "eat" or "eat_vaccine": tables, sounds, the patient pictures and, per

@@ -28,9 +28,6 @@ constexpr double kLabelScale = 0.6;
 constexpr double kLabelShift = 2;  // left of the vial's centre
 constexpr double kMouthWidth = 150;
 constexpr double kMouthHeight = 30;
-constexpr const char* kArrowPicture = "Images/tools/arrow1.png";
-constexpr double kArrowSize = 50;
-constexpr double kBlinkMs = 300;
 
 }  // namespace
 
@@ -83,7 +80,7 @@ void LabScene::BuildPatient(engine::Group& group) {
 
 void LabScene::AttachToolListeners() {
     const ContentTable& t = content();
-    for (const engine::Obj& tool : sceneObjects.tools) {
+    for (const engine::Obj& tool : tools()) {
         if (tool->name != "label") continue;
         label = tool;
         tool->fields<ToolFields>().listener =
@@ -97,12 +94,12 @@ void LabScene::AttachToolListeners() {
     bag->xScale = bag->yScale = kBagScale;
     bag->x = 0.75 * t.W_;
     bag->y = 0.5 * t.H_;
-    baseGroup->insert(bag);
+    baseGroup()->insert(bag);
     specimenBag = bag;
 
     vialTray = std::make_shared<engine::Group>();
     vialTray->name = "vialTray";
-    baseGroup->insert(vialTray);
+    baseGroup()->insert(vialTray);
     specimenBag->toFront();  // a vial over the bag passes behind it
 
     vials.clear();
@@ -136,44 +133,41 @@ bool LabScene::OnLabelTouch(engine::TouchEvent& e) {
     if (!t || !t->exists()) return false;
     ToolFields& f = t->fields<ToolFields>();
     if (f.isFocus) t->toFront();
-    switch (e.phase) {
-        case engine::Phase::Began:
-            f.isFocus = true;
-            f.touchId = e.id;
-            engine().touch().setFocus(t, e.id);
-            for (const Vial& v : vials) {
-                if (!v.labeled) AddHintArrow(v.vial);
-            }
-            MoveToContent(*t, {e.x, e.y});
-            PlaySound(POP_SOUND);
-            PauseTag("next");
-            HideHintSparkle();
-            break;
-        case engine::Phase::Moved:
-            if (!f.isFocus) break;
-            MoveToContent(*t, {e.x, e.y});
-            for (Vial& v : vials) {
-                if (v.labeled || !IsOverlapping(t, v.vial)) continue;
-                if (t->name == "label" && IsCurrentStep("label")) PlaceLabel(v);
-                break;
-            }
-            break;
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            ReturnLabel();
-            // Once all three are labelled the sparkle stays paused for good.
-            if (LabelledCount() < kVials) ResumeTag("next");
-            break;
-    }
-    return true;
+    return engine::ui::Drag(engine(), t, f, e,
+                            {.follow = engine::ui::Follow::Centre,
+                             .began =
+                                 [this] {
+                                     for (const Vial& v : vials) {
+                                         if (!v.labeled) AddHintArrow(v.vial);
+                                     }
+                                     PlaySound(POP_SOUND);
+                                     PauseTag("next");
+                                     HideHintSparkle();
+                                 },
+                             .moved =
+                                 [this, &t] {
+                                     for (Vial& v : vials) {
+                                         if (v.labeled || !IsOverlapping(t, v.vial)) continue;
+                                         if (t->name == "label" && IsCurrentStep("label")) {
+                                             PlaceLabel(v);
+                                         }
+                                         break;
+                                     }
+                                 },
+                             .ended =
+                                 [this] {
+                                     ReturnLabel();
+                                     // Once all three are labelled the sparkle stays paused
+                                     // for good.
+                                     if (LabelledCount() < kVials) ResumeTag("next");
+                                 }});
 }
 
 void LabScene::ReturnLabel() {
     ClearHintArrows();
     if (!label) return;
     ToolFields& f = label->fields<ToolFields>();
-    if (engine().touch().focus(f.touchId) == label) engine().touch().setFocus(nullptr, f.touchId);
-    f.isFocus = false;
+    engine::ui::LetGo(engine(), label, f);
     label->x = f.originalX;
     label->y = f.originalY;
     engine::SetObjectShown(label, true);
@@ -236,43 +230,28 @@ bool LabScene::OnVialTouch(engine::TouchEvent& e, int index) {
     if (index < 1 || index > static_cast<int>(vials.size())) return false;
     Vial& v = vials[static_cast<std::size_t>(index - 1)];
     if (v.bagged || !v.group->exists()) return false;
-    switch (e.phase) {
-        case engine::Phase::Began:
-            v.isFocus = true;
-            v.touchId = e.id;
-            engine().touch().setFocus(v.group, e.id);
-            AddHintArrow(v.targetArea);
-            break;
-        case engine::Phase::Moved:
-            if (!v.isFocus) break;
-            // The vial keeps the offset it was grabbed at.
-            v.group->x = v.originalX + (e.x - e.xStart);
-            v.group->y = v.originalY + (e.y - e.yStart);
-            if (IsOverlapping(v.group, v.targetArea)) DropVial(v);
-            break;
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            // Only the touch that holds it sends it home (another finger's lift on it is not
-            // its release).
-            if (!v.isFocus) break;
-            if (engine().touch().focus(v.touchId) == v.group) {
-                engine().touch().setFocus(nullptr, v.touchId);
-            }
-            v.isFocus = false;
-            ClearHintArrows();
-            v.group->x = v.originalX;
-            v.group->y = v.originalY;
-            break;
-    }
-    return true;
+    return engine::ui::Drag(engine(), v.group, v.hold, e,
+                            {.follow = engine::ui::Follow::GrabOffset,
+                             .began = [this, &v] { AddHintArrow(v.targetArea); },
+                             .moved =
+                                 [this, &v] {
+                                     if (IsOverlapping(v.group, v.targetArea)) DropVial(v);
+                                 },
+                             .ended =
+                                 [this, &v] {
+                                     ClearHintArrows();
+                                     v.group->x = v.originalX;
+                                     v.group->y = v.originalY;
+                                 },
+                             // Another finger's lift on it is not its release.
+                             .endOnlyWhenHeld = true});
 }
 
 void LabScene::DropVial(Vial& v) {
     v.group->removeListener(v.listener);
     v.listener = 0;
     v.bagged = true;
-    if (engine().touch().focus(v.touchId) == v.group) engine().touch().setFocus(nullptr, v.touchId);
-    v.isFocus = false;
+    engine::ui::LetGo(engine(), v.group, v.hold);
     ClearHintArrows();
 
     // Turn about the centre of its content from here on, without moving.
@@ -321,38 +300,22 @@ void LabScene::FinishLab() {
 // --- Hint arrows ---
 
 void LabScene::AddHintArrow(const engine::Obj& object) {
-    if (!object || !uiGroup) return;
+    if (!object || !uiGroup()) return;
     if (!arrowGroup) {
         arrowGroup = std::make_shared<engine::Group>();
         arrowGroup->name = "arrowGroup";
-        uiGroup->insert(arrowGroup);
+        uiGroup()->insert(arrowGroup);
     }
-    auto arrow = engine().newImage(kArrowPicture, kArrowSize, kArrowSize);
+    auto arrow =
+        engine().newImage(Guidance::kArrowPicture, Guidance::kArrowSize, Guidance::kArrowSize);
     arrow->name = "labArrow";
     arrow->rotation = 180;
     // The object's own place in its parent: the arrows stand where the vials come to rest,
     // also while the tray still slides in.
-    arrow->x = object->x + kArrowSize;
-    arrow->y = object->y + kArrowSize / 2;
+    arrow->x = object->x + Guidance::kArrowSize;
+    arrow->y = object->y + Guidance::kArrowSize / 2;
     arrowGroup->insert(arrow);
-    BlinkArrow(arrow);
-}
-
-void LabScene::BlinkArrow(const engine::Obj& arrow) {
-    if (!arrow || !arrow->exists()) return;  // a null target would make a bare wait
-    const std::weak_ptr<engine::DisplayObject> weak = arrow;
-    tween(arrow, {.alpha = 0,
-                  .timeMs = kBlinkMs,
-                  .onComplete =
-                      [this, weak] {
-                          auto a = weak.lock();
-                          if (!a || !a->exists()) return;
-                          tween(a, {.alpha = 1,
-                                    .timeMs = kBlinkMs,
-                                    .onComplete = [this, weak] { BlinkArrow(weak.lock()); },
-                                    .tag = "arrow"});
-                      },
-                  .tag = "arrow"});
+    Blink(*this, arrow, "arrow", Guidance::kBlinkMs);
 }
 
 void LabScene::ClearHintArrows() {

@@ -36,8 +36,7 @@ class LabScene : public ProcedureScene {
         double originalY = 0;
         engine::Obj targetArea;
         engine::ListenerId listener = 0;
-        bool isFocus = false;
-        int touchId = 0;
+        engine::ui::DragHold hold;
         bool bagged = false;
     };
     // Where vial n comes to rest: the group's place in the tray and its angle; the group
@@ -84,7 +83,6 @@ class LabScene : public ProcedureScene {
     // The label's release: arrows gone, focus released, back on its tray place.
     void ReturnLabel();
     void DropVial(Vial& v);
-    void BlinkArrow(const engine::Obj& arrow);
 };
 
 // The profiles of the two lab scenes.

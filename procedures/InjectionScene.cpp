@@ -74,12 +74,6 @@ engine::Vec2 InjectionScene::Place(const char* name) const {
     return {p.x, p.y};
 }
 
-void InjectionScene::ReleaseFocus(const engine::Obj& obj) {
-    ToolFields& f = obj->fields<ToolFields>();
-    if (engine().touch().focus(f.touchId) == obj) engine().touch().setFocus(nullptr, f.touchId);
-    f.isFocus = false;
-}
-
 void InjectionScene::ParkNeedle(const engine::Obj& needle) {
     MoveToContent(*needle, ParkedNeedlePlace());
     arrow.Show(*this, view(), ArrowPlace(), PointingArrowForm::Injection());
@@ -88,29 +82,18 @@ void InjectionScene::ParkNeedle(const engine::Obj& needle) {
 }
 
 bool InjectionScene::OnParkedNeedleTouch(engine::TouchEvent& e, const engine::Obj& needle) {
-    ToolFields& f = needle->fields<ToolFields>();
-    switch (e.phase) {
-        case engine::Phase::Began:
-            // Only a touch begun here draws: the finger that dropped the needle does not.
-            f.isFocus = true;
-            f.touchId = e.id;
-            engine().touch().setFocus(needle, e.id);
-            break;
-        case engine::Phase::Moved:
-            if (!f.isFocus || drawListener_ == 0) break;
-            ReleaseFocus(needle);
-            // The needle shows again after the push; it must not draw a second time.
-            needle->removeListener(drawListener_);
-            drawListener_ = 0;
-            DrawMedicine(needle);
-            arrow.Remove();
-            break;
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            ReleaseFocus(needle);
-            break;
-    }
-    return true;
+    // Only a touch begun here draws: the finger that dropped the needle does not.
+    return engine::ui::Drag(engine(), needle, needle->fields<ToolFields>(), e,
+                            {.follow = engine::ui::Follow::None, .moved = [this, needle] {
+                                 if (drawListener_ == 0) return;
+                                 LetGo(needle);
+                                 // The needle shows again after the push; it must not draw
+                                 // a second time.
+                                 needle->removeListener(drawListener_);
+                                 drawListener_ = 0;
+                                 DrawMedicine(needle);
+                                 arrow.Remove();
+                             }});
 }
 
 void InjectionScene::DrawMedicine(const engine::Obj& needle) {
@@ -138,40 +121,34 @@ bool InjectionScene::OnSyringeTouch(engine::TouchEvent& e, const engine::Obj& ne
     const engine::Obj s = e.target;
     if (!s) return false;
     ToolFields& f = s->fields<ToolFields>();
-    switch (e.phase) {
-        case engine::Phase::Began:
-            f.isFocus = true;
-            f.touchId = e.id;
-            engine().touch().setFocus(s, e.id);
-            ShowHintArrowAt(f.targetArea);
-            PlaySound(STETH_SOUND);
-            MoveToContent(*s, {e.x, e.y});
-            break;
-        case engine::Phase::Moved: {
-            if (!f.isFocus) break;
-            MoveToContent(*s, {e.x, e.y});
-            if (!IsOverlapping(s, f.targetArea)) break;
-            s->removeTouchListeners();
-            ReleaseFocus(s);
-            ShowHintArrow(nullptr);
-            const Placement there = PlaceWithAngle(ip::kSyringe);
-            tween(s, {.x = there.x,
-                      .y = there.y,
-                      .rotation = there.rotation,
-                      .timeMs = kToSiteMs,
-                      .onComplete = [this, s, needle] { PushMedicine(s, needle); },
-                      .tag = "animations"});
-            break;
-        }
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            ReleaseFocus(s);
-            s->x = f.originalX;
-            s->y = f.originalY;
-            ShowHintArrowAt(s);
-            break;
-    }
-    return true;
+    return engine::ui::Drag(
+        engine(), s, f, e,
+        {.follow = engine::ui::Follow::Centre,
+         .began =
+             [&] {
+                 ShowHintArrowAt(f.targetArea);
+                 PlaySound(STETH_SOUND);
+             },
+         .moved =
+             [&] {
+                 if (!IsOverlapping(s, f.targetArea)) return;
+                 s->removeTouchListeners();
+                 LetGo(s);
+                 ShowHintArrow(nullptr);
+                 const Placement there = PlaceWithAngle(ip::kSyringe);
+                 tween(s, {.x = there.x,
+                           .y = there.y,
+                           .rotation = there.rotation,
+                           .timeMs = kToSiteMs,
+                           .onComplete = [this, s, needle] { PushMedicine(s, needle); },
+                           .tag = "animations"});
+             },
+         .ended =
+             [&] {
+                 s->x = f.originalX;
+                 s->y = f.originalY;
+                 ShowHintArrowAt(s);
+             }});
 }
 
 void InjectionScene::PushMedicine(const engine::Obj& s, const engine::Obj& needle) {
@@ -186,45 +163,33 @@ void InjectionScene::PushMedicine(const engine::Obj& s, const engine::Obj& needl
 bool InjectionScene::OnPushTouch(engine::TouchEvent& e, const engine::Obj& needle) {
     const engine::Obj s = e.target;
     if (!s) return false;
-    ToolFields& f = s->fields<ToolFields>();
-    switch (e.phase) {
-        case engine::Phase::Began:
-            f.isFocus = true;
-            f.touchId = e.id;
-            engine().touch().setFocus(s, e.id);
-            break;
-        case engine::Phase::Moved: {
-            if (!f.isFocus || pushed_) break;
-            pushed_ = true;
-            ReleaseFocus(s);
-            ShowHintArrow(nullptr);
-            s->removeTouchListeners();
-            s->isVisible = false;
-            const engine::Vec2 at = ContentPosition(*s);
-            const engine::Vec2 off = Place(ip::kNeedleAfterPush);
-            engine::SetObjectShown(needle, true);
-            needle->rotation = s->rotation;
-            MoveToContent(*needle, {at.x + off.x, at.y + off.y});
-            auto fade = [this, s, needle] {
-                tween(needle, {.alpha = 0,
-                               .timeMs = kNeedleFadeMs,
-                               .onComplete =
-                                   [this, s] {
-                                       const engine::Vec2 c = Place(ip::kCottonTarget);
-                                       MakeTarget("cottonball", c.x, c.y);
-                                       CompleteStep(s);
-                                   },
-                               .tag = "animations"});
-            };
-            tween(nullptr, {.timeMs = kNeedlePauseMs, .onComplete = fade, .tag = "animations"});
-            break;
-        }
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            ReleaseFocus(s);
-            break;
-    }
-    return true;
+    return engine::ui::Drag(
+        engine(), s, s->fields<ToolFields>(), e,
+        {.follow = engine::ui::Follow::None, .moved = [this, s, needle] {
+             if (pushed_) return;
+             pushed_ = true;
+             LetGo(s);
+             ShowHintArrow(nullptr);
+             s->removeTouchListeners();
+             s->isVisible = false;
+             const engine::Vec2 at = ContentPosition(*s);
+             const engine::Vec2 off = Place(ip::kNeedleAfterPush);
+             engine::SetObjectShown(needle, true);
+             needle->rotation = s->rotation;
+             MoveToContent(*needle, {at.x + off.x, at.y + off.y});
+             auto fade = [this, s, needle] {
+                 tween(needle, {.alpha = 0,
+                                .timeMs = kNeedleFadeMs,
+                                .onComplete =
+                                    [this, s] {
+                                        const engine::Vec2 c = Place(ip::kCottonTarget);
+                                        MakeTarget("cottonball", c.x, c.y);
+                                        CompleteStep(s);
+                                    },
+                                .tag = "animations"});
+             };
+             tween(nullptr, {.timeMs = kNeedlePauseMs, .onComplete = fade, .tag = "animations"});
+         }});
 }
 
 void InjectionScene::Cotton(const engine::Obj& copy) {

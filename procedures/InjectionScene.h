@@ -72,7 +72,6 @@ class InjectionScene : public ProcedureScene {
     Placement PlaceWithAngle(const char* name) const;
     bool OnParkedNeedleTouch(engine::TouchEvent& e, const engine::Obj& needle);
     bool OnPushTouch(engine::TouchEvent& e, const engine::Obj& needle);
-    void ReleaseFocus(const engine::Obj& obj);
     void Cotton(const engine::Obj& copy);
 
     engine::ListenerId drawListener_ = 0;

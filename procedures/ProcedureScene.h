@@ -1,76 +1,55 @@
 // The step-driven procedure frame: a tray of tools dragged onto hidden targets in the order
-// of a step list, with banners, hint and completion sparkles, the hint arrow, and the end
-// page with stickers and saving.
+// of a step list, with guidance and an end page. The parts live in their own files: the step
+// driver (StepDriver.h), the tray (ToolTray.h) with the drag helper (engine/ui/Drag.h),
+// guidance (Guidance.h) and the end page (EndPage.h).
 #pragma once
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "content/ContentTable.h"
+#include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/ui/ScrollView.h"
+#include "procedures/EndPage.h"
+#include "procedures/Guidance.h"
 #include "procedures/ModeProfile.h"
+#include "procedures/StepDriver.h"
+#include "procedures/ToolTray.h"
 #include "shell/Shell.h"
 
 namespace medplay {
 
-// Fields the frame keeps on every tool, copy and picture handed to CompleteStep, with
-// obj->fields<ToolFields>(). Such objects carry no other field type.
-struct ToolFields {
-    // Where it must be dropped; none: no drop can succeed.
-    engine::Obj targetArea;
-    // Tray place, where a release sends it back; a copy has none.
-    double originalX = 0;
-    double originalY = 0;
-    bool hasTrayPlace = false;
-    // Its step is done: the frame's listeners let its touches pass.
-    bool disabled = false;
-    // A cotton copy's tray tool, shown again when the copy goes.
-    engine::Obj parentTool;
-    bool destroyOnEnd = false;
-    // A touch is held on it (touch touchId); a drag acts on "moved" only while set.
-    bool isFocus = false;
-    int touchId = 0;
-    // The frame's touch listener on it, 0 when none.
-    engine::ListenerId listener = 0;
-};
-
-// Fields of a placed sticker: the finger's offset from its centre when the drag began.
-struct StickerFields {
-    double x0 = 0;
-    double y0 = 0;
-    bool isFocus = false;
-};
+using engine::ContentPosition;
+using engine::MoveToContent;
 
 // How a tray tool answers touches.
 enum class ToolListener {
     None,        // a still picture
     Drag,        // OnToolTouch: the tool itself follows the finger
-    SwabCopy,    // SpawnToolCopy, swab form: a copy above the whole scene
-    CottonCopy,  // SpawnToolCopy, cotton form: a copy in the tool's own tray page
+    SwabCopy,    // a swab copy above the whole scene (CopyArt::Swab)
+    CottonCopy,  // a cotton copy in the tool's own tray page (CopyArt::Cotton)
+    Copy,        // a copy of the definition's `copies` entry of its NAME
 };
 
-// A hidden target rectangle that BuildTools makes before the listeners are attached.
+// A target rectangle that BuildTools makes before the listeners are attached.
 struct FirstTarget {
-    std::string name;  // "swabTarget" and "bandTarget" are also kept under those names
+    std::string name;  // also the key of firstTarget()
     double w = 30;
     double h = 30;
     // A fixed place; when absent, the profile's place of that name for the patient.
     std::optional<Placement> at;
     std::vector<std::string> tools;  // tool NAMEs that get it as their first targetArea
+    bool allTools = false;           // every tool of the tray gets it
+    double alpha = 0;                // 0: hidden; else shown at this alpha (bounds only)
 };
 
 enum class HintArrowLayer { Interface, SceneView };
 enum class FinishAction { NextScene, EndPage };
-enum class SaveForm { File, Capture };
-
-using Steps = std::vector<std::vector<std::string>>;
 
 // What a concrete procedure is, as data. Built once with designated initialisers; the scene
 // keeps its own copy.
@@ -80,29 +59,31 @@ struct ProcedureDefinition {
     const RecordList ContentTable::*toolTable = nullptr;
     const RecordList ContentTable::*decorationTable = nullptr;  // null: none
     std::vector<FirstTarget> firstTargets;
-    std::map<std::string, ToolListener, std::less<>> listeners;  // NAMEs not listed: None
+    std::map<std::string, ToolListener, std::less<>> listeners;
+    ToolListener unlistedTools = ToolListener::None;     // the form of NAMEs not listed
+    std::map<std::string, CopyArt, std::less<>> copies;  // for ToolListener::Copy
     int toolPageCount = 1;
     // False: a hidden or fully transparent tool gets no hint sparkle, and the loop stops.
     bool sparkleHiddenTools = true;
+    // False: no sparkle frames are made (a scene without steps).
+    bool sparkles = true;
     // NAMEs that CompleteStep leaves enabled (a tool that serves several steps).
     std::vector<std::string> keepEnabledOnComplete;
     HintArrowLayer hintArrowLayer = HintArrowLayer::Interface;
     FinishAction finish = FinishAction::NextScene;
+    // The page shown from the start: 1 (play) or 3 (the end page from the first moment).
+    int startPage = 1;
     // Tween tags of this scene's own tweens that the exit handler cancels.
     std::vector<std::string> exitTags = {"animations", "desire"};
-    SaveForm saveForm = SaveForm::File;
+    // The exit handler stops every effect channel.
+    bool stopSoundsOnExit = true;
+    EndPageLayout endPage;
 };
 
 class ProcedureScene : public engine::Scene {
   public:
     // A step branch runs inside the "moved" event of a good drop (the event is passed on).
     using StepBranch = std::function<void(const engine::Obj& tool, engine::TouchEvent& e)>;
-
-    static constexpr int kHintFrames = 14;
-    static constexpr int kCompletionFrames = 10;
-    static constexpr double kFrameMs = 50;
-    static constexpr double kPickerDelayMs = 50;
-    static constexpr const char* kSavedMessage = "Image Saved to Photo Album";
 
     ProcedureScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
                    ModeProfile profile);
@@ -114,72 +95,49 @@ class ProcedureScene : public engine::Scene {
     // Removes the placed stickers, cancels this scene's exit tags, stops the effects.
     void exit() override;
 
-    // --- Set-up (create handler). ---
-    // Replaces patientGroup inside the group: the profile's pictures of this visit's patient,
-    // each 768 x 1136 at the group's origin, the group at the content centre; the first
-    // ("body") shown, the further arm frames ("body2", "body3") hidden. A profile without
-    // pictures makes no group.
+    // Fills the group (baseGroup) with the patient: by default the profile's pictures of this
+    // visit's patient, each 768 x 1136 at the group's origin, the group at the content
+    // centre; the first ("body") shown, the further arm frames ("body2", "body3") hidden. A
+    // profile without pictures makes no group. The tray pages exist already.
     virtual void BuildPatient(engine::Group& group);
-    // Decorations, overlayGroup, tray tools, first targets, then AttachToolListeners.
-    void BuildTools();
-    // One tray tool per record, remembering its tray place, into the page its record names
-    // (page 1, with a warning, when the scene lacks that page); listed in sceneObjects.tools.
-    void AddTrayTools(const RecordList& records);
-    // Each tool's listener and first targetArea by NAME (the definition's tables).
-    virtual void AttachToolListeners();
+    // A replacement keeps the old group's layer.
 
-    // --- Dragging. ---
-    // Touch listener of dragged tools and copies. False (the touch passes on) for a disabled
-    // object; "cancelled" is handled like "ended".
-    bool OnToolTouch(engine::TouchEvent& e);
-    // Touch listener of a tray tool that hands out a copy; acts on "began", answers true.
-    bool SpawnToolCopy(engine::TouchEvent& e, ToolListener form);
-    // Gives the object OnToolTouch (again), replacing the frame's earlier listener on it.
-    void ListenToTool(const engine::Obj& tool);
+    // --- What step branches call. ---
+    void SetStepBranch(const std::string& name, StepBranch branch);
+    bool HasStepBranch(const std::string& name) const;
+    // Ends the current step with the object that finished it.
+    void CompleteStep(const engine::Obj& obj);
+    bool IsCurrentStep(const std::string& name) const { return steps_.IsCurrentStep(name); }
+    // The NAME of the current step; empty past the last step.
+    std::string CurrentStepName() const { return steps_.CurrentStepName(); }
     // What every step branch does first: the drag ends where the tool is, without the
     // "ended" handling (focus released, OnToolTouch removed, the arrow gone).
     void EndDrag(const engine::Obj& tool);
+    // The hold and focus go; the listener stays.
+    void LetGo(const engine::Obj& tool);
     // The "ended" handling of OnToolTouch, also for branches that send a tool home.
     void ReleaseTool(const engine::Obj& tool);
-    void SetStepBranch(const std::string& name, StepBranch branch);
-    bool HasStepBranch(const std::string& name) const;
+    // Gives the object OnToolTouch (again), replacing the frame's earlier listener on it.
+    void ListenToTool(const engine::Obj& tool);
     // Makes a hidden w x h target at (x, y) in the group (the scene view when null) and gives
     // it to every tool of that NAME; returns it.
     engine::Obj MakeTarget(const std::string& toolName, double x, double y, double w = 30,
                            double h = 30, engine::Group* into = nullptr);
-
-    // --- Step driver and guidance. ---
-    void CompleteStep(const engine::Obj& obj);
-    bool IsCurrentStep(const std::string& name) const;
-    // The NAME of step stepIndex of phase phaseIndex; empty past the last step.
-    std::string CurrentStepName() const;
     // The arrow beside the tool's targetArea (mirrored with flip); no tool or no target:
     // only removes the arrow.
     void ShowHintArrow(const engine::Obj& tool, bool flip = false);
     // The same for a bare target (any object with a place).
     void ShowHintArrowAt(const engine::Obj& target, bool flip = false);
-    void BlinkHintArrow(const engine::Obj& arrow);
-    void PlayHintSparkle(int i = 1);
-    // currentToolName = the current step's NAME, and the hint starts afresh from picture 1.
-    void RestartHint();
-    void HideHintSparkle();
-    void PlayCompletionSparkle(const engine::Obj& pos, int i = 1);
-    // Replaces the InstructionBanner (file under "Images/text/"); RemoveBanner takes it away.
-    void ShowBanner(const std::string& file);
-    void RemoveBanner();
-
-    // --- Interface pages, end page and stickers. ---
-    void SetGameplayPage();
-    bool OnSceneUITouch(engine::TouchEvent& e);
-    bool OnSceneUITouch(engine::TapEvent& e);
-    void BuildStickerPicker();
-    void PlaceSticker(int n);
-    void UndoSticker();
-    // The definition's form: FileSaveToAlbum or CaptureSaveToAlbum. The alert shows only on
-    // success; a failure logs a warning.
-    void SaveToAlbum();
-    bool FileSaveToAlbum();
-    bool CaptureSaveToAlbum();
+    void ShowBanner(const std::string& file) { guidance_.ShowBanner(file); }
+    void RemoveBanner() { guidance_.RemoveBanner(); }
+    void PlayHintSparkle(int i = 1) { guidance_.PlayHintSparkle(i); }
+    // The hint starts afresh from picture 1 on the current step's tool.
+    void RestartHint() { guidance_.RestartHint(CurrentStepName()); }
+    void HideHintSparkle() { guidance_.HideHintSparkle(); }
+    void PlayCompletionSparkle(const engine::Obj& pos) { guidance_.PlayCompletionSparkle(pos); }
+    void SetGameplayPage(int page) { endPage_.SetGameplayPage(page); }
+    // Plays an effect of the profile's catalogue (nothing when the catalogue lacks it).
+    void PlaySound(int index);
 
     // --- Tweens of this scene, by tag. The scene being left runs its exit after the next
     // scene's create, so these act on this scene's own tweens only. ---
@@ -187,59 +145,54 @@ class ProcedureScene : public engine::Scene {
     void ResumeTag(const std::string& tag);
     void CancelTag(const std::string& tag);
 
-    // Plays an effect of the profile's catalogue (nothing when the catalogue lacks it).
-    void PlaySound(int index);
+    // --- The visit's state, read-only. ---
     Shell& shell() const { return shell_; }
     const ProcedureDefinition& definition() const { return def_; }
     const ModeProfile& profile() const { return profile_; }
     const ContentTable& content() const { return *table_; }
     // The patient number of this visit (see ModeProfile::PatientFor).
     int patient() const { return patient_; }
+    const StepDriver& steps() const { return steps_; }
+    int stepIndex() const { return steps_.stepIndex(); }
+    int phaseIndex() const { return steps_.phaseIndex(); }
+    const std::string& currentToolName() const { return guidance_.currentToolName; }
+    const ToolTray& tray() const { return tray_; }
+    const std::vector<engine::Obj>& tools() const { return tray_.tools(); }
+    const std::vector<engine::Obj>& care() const { return care_; }
+    const std::vector<engine::GroupRef>& toolPages() const { return tray_.pages(); }
+    const Guidance& guidance() const { return guidance_; }
+    const std::vector<engine::Obj>& HintSparkle() const { return guidance_.HintSparkle(); }
+    const std::vector<engine::Obj>& CompletionSparkle() const {
+        return guidance_.CompletionSparkle();
+    }
+    const engine::Obj& HintArrow() const { return guidance_.HintArrow(); }
+    const engine::Obj& InstructionBanner() const { return guidance_.InstructionBanner(); }
+    EndPage& endPage() { return endPage_; }
+    const EndPage& endPage() const { return endPage_; }
+    int gameplayPage() const { return endPage_.gameplayPage(); }
     // Gameplay button number `index` of GAMEPLAY_OBJ (INDEX_HOME, INDEX_RESTART), or null.
-    engine::Obj GameplayButton(int index) const;
-
-    // --- The frame's state for one visit, read and written by the step branches. ---
-    const Steps StepList;
-    const Steps BannerList;
-    int stepIndex = 1;   // 1-based, within phase phaseIndex
-    int phaseIndex = 1;  // past the last phase once the procedure is done
-    std::string currentToolName;
-    struct SceneObjects {
-        std::vector<engine::Obj> tools;  // in tool-table order
-        std::vector<engine::Obj> care;   // decorations
-    } sceneObjects;
-    struct UiObjects {
-        std::vector<engine::Obj> gameplayUI;       // GAMEPLAY_OBJ order (index - 1)
-        std::vector<engine::Obj> stickerOption;    // sticker n at n - 1
-        std::vector<engine::Obj> selectedSticker;  // slot n at n - 1; top at stickerShown
-        engine::Obj stickerBG;
-        std::shared_ptr<engine::ui::ScrollView> scrollSticker;
-        engine::Obj stickerObj;
-    } uiObjects;
-    int stickerShown = 0;
-    int gameplayPage = 1;
-    engine::GroupRef baseGroup;
-    engine::GroupRef overlayGroup;
-    engine::GroupRef phaseLayer;
-    std::vector<engine::GroupRef> toolPages;
-    engine::GroupRef uiGroup;
-    engine::GroupRef placedStickerGroup;
-    engine::GroupRef StickerPicker;
-    engine::GroupRef patientGroup;
-    std::vector<engine::Obj> patientFrames;  // body, body2, body3 of patientGroup
-    std::vector<engine::Obj> HintSparkle;
-    std::vector<engine::Obj> CompletionSparkle;
-    engine::Obj InstructionBanner;
-    engine::Obj HintArrow;
-    engine::TweenId HintArrowHandle;  // the arrow's running blink
-    engine::Obj stickersButton;
-    engine::Obj saveAlbumButton;
-    engine::Obj swabTarget;
-    engine::Obj bandTarget;
-    std::map<std::string, engine::Obj, std::less<>> firstTargets;  // by FirstTarget name
+    engine::Obj GameplayButton(int index) const { return endPage_.GameplayButton(index); }
+    const engine::GroupRef& StickerPicker() const { return endPage_.StickerPicker(); }
+    const engine::GroupRef& placedStickerGroup() const { return endPage_.placedStickerGroup(); }
+    const engine::GroupRef& baseGroup() const { return baseGroup_; }
+    const engine::GroupRef& overlayGroup() const { return overlayGroup_; }
+    const engine::GroupRef& phaseLayer() const { return phaseLayer_; }
+    const engine::GroupRef& uiGroup() const { return uiGroup_; }
+    const engine::GroupRef& patientGroup() const { return patientGroup_; }
+    // body, body2, body3 of patientGroup
+    const std::vector<engine::Obj>& patientFrames() const { return patientFrames_; }
+    // The first target of that name (FirstTarget::name), or null.
+    engine::Obj firstTarget(const std::string& name) const;
 
   protected:
     // --- Hooks for the frames and scenes built on this one. ---
+    // The patient number of the visit, chosen at create: by default the profile's rule.
+    virtual int ChoosePatient() const { return profile_.PatientFor(shell_); }
+    // Each tool's listener and first targetArea by NAME (the definition's tables).
+    virtual void AttachToolListeners();
+    // A held tool overlaps its target: by default the branch of its NAME runs when its step
+    // is the current one.
+    virtual void OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e);
     // After the pop of a tool picked up by OnToolTouch; and after its "ended" handling.
     virtual void OnToolPickedUp(const engine::Obj& tool);
     virtual void OnToolReleased(const engine::Obj& tool);
@@ -251,21 +204,42 @@ class ProcedureScene : public engine::Scene {
     virtual void OnPhaseChange(const engine::Obj& obj);
     // The last step of the last phase is done: by default the definition's FinishAction.
     virtual void OnProcedureFinished(const engine::Obj& obj);
-    // The tool-page part of SetGameplayPage: only page gameplayPage shows (none for 4).
-    virtual void ApplyToolPages();
+    // The tool-page part of a page change: only page `page` shows (none for 4).
+    virtual void ApplyToolPages(int page);
+
+    // Touch listener of dragged tools and copies. False (the touch passes on) for a disabled
+    // object; "cancelled" is handled like "ended".
+    bool OnToolTouch(engine::TouchEvent& e);
+    // Touch listener of a tray tool that hands out a copy; acts on "began", answers true.
+    bool SpawnToolCopy(engine::TouchEvent& e, const CopyArt& art);
+    // One tray tool per record into its page, listed in tools().
+    void AddTrayTools(const RecordList& records) { tray_.AddTools(records); }
     engine::Group& HintArrowGroup();
+    Guidance& guidance() { return guidance_; }
+    void SetPatientFrames(engine::GroupRef group, std::vector<engine::Obj> frames);
 
   private:
+    // Decorations, overlayGroup, tray tools, first targets, then AttachToolListeners.
+    void BuildTools();
     void RunStepBranch(const engine::Obj& tool, engine::TouchEvent& e);
-    void MakeEndPageButtons();
-    void RemoveEndPageButtons();
-    bool OnStickerTouch(engine::TouchEvent& e);
 
     Shell& shell_;
     const ProcedureDefinition def_;
     const ModeProfile profile_;
     const ContentTable* table_;  // the profile's, or data() when it names none
     int patient_ = 1;
+    StepDriver steps_;
+    ToolTray tray_;
+    Guidance guidance_;
+    EndPage endPage_;
+    std::vector<engine::Obj> care_;  // decorations
+    engine::GroupRef baseGroup_;
+    engine::GroupRef overlayGroup_;
+    engine::GroupRef phaseLayer_;
+    engine::GroupRef uiGroup_;
+    engine::GroupRef patientGroup_;
+    std::vector<engine::Obj> patientFrames_;
+    std::map<std::string, engine::Obj, std::less<>> firstTargets_;
     std::map<std::string, StepBranch, std::less<>> branches_;
 };
 
@@ -273,20 +247,6 @@ class ProcedureScene : public engine::Scene {
 // lies wholly left of, right of, above or below b; touching edges overlap. Visibility plays
 // no part.
 bool IsOverlapping(const engine::Obj& a, const engine::Obj& b);
-
-// The object's reference point in content coordinates.
-engine::Vec2 ContentPosition(const engine::DisplayObject& obj);
-// Places the object's reference point on a content point.
-void MoveToContent(engine::DisplayObject& obj, engine::Vec2 p);
-
-// The AlbumRing: pictures "1.png" to "16.png" in the documents folder, written in turn, and
-// kImagesSavedFile holding the number of the last one written.
-int AlbumRingNext(int last);
-std::string AlbumRingPicture(int n);
-// Writes the object as picture n (to a temporary file, then renamed over the old picture),
-// then the counter. Empty on success, else what failed; when the picture fails the counter
-// is not touched.
-std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n);
 
 // A factory for SceneManager::registerScene: one scene class, one definition, one profile.
 template <class T = ProcedureScene>

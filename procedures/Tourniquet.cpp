@@ -57,7 +57,7 @@ bool Tourniquet::OnHandTouch(engine::TouchEvent& e, const engine::Obj& band) {
 }
 
 void Tourniquet::Pump(const engine::Obj& band, std::size_t frame) {
-    const auto& frames = scene_.patientFrames;
+    const auto& frames = scene_.patientFrames();
     if (frame >= frames.size()) {
         ShowVein(band);
         return;
@@ -65,7 +65,7 @@ void Tourniquet::Pump(const engine::Obj& band, std::size_t frame) {
     scene_.tween(nullptr, {.timeMs = kPumpFrameMs,
                            .onComplete =
                                [this, band, frame] {
-                                   const auto& fs = scene_.patientFrames;
+                                   const auto& fs = scene_.patientFrames();
                                    if (frame < fs.size()) {
                                        fs[frame - 1]->isVisible = false;
                                        fs[frame]->isVisible = true;
@@ -109,45 +109,32 @@ void Tourniquet::TourniquetRelease(const engine::Obj& finisher) {
     releaseListener_ = picture->addTouchListener(
         [this, done](engine::TouchEvent& e) { return OnReleaseTouch(e, done); });
     scene_.ShowHintArrowAt(picture);
-    if (scene_.HintArrow) scene_.HintArrow->x -= kArrowShift;
+    if (const engine::Obj& arrow = scene_.HintArrow()) arrow->x -= kArrowShift;
 }
 
 bool Tourniquet::OnReleaseTouch(engine::TouchEvent& e, const engine::Obj& finisher) {
+    // Held, the touch must reach the tourniquet to its end: a first move that left the
+    // picture would otherwise leave the mark set for a later touch to release.
     ToolFields& f = picture->fields<ToolFields>();
-    switch (e.phase) {
-        case engine::Phase::Began:
-            f.isFocus = true;
-            f.touchId = e.id;
-            // Held, the touch must reach the tourniquet to its end: a first move that left
-            // the picture would otherwise leave the mark set for a later touch to release.
-            scene_.engine().touch().setFocus(picture, e.id);
-            break;
-        case engine::Phase::Moved: {
-            if (!f.isFocus || releaseListener_ == 0) break;
-            f.isFocus = false;
-            if (scene_.engine().touch().focus(f.touchId) == picture)
-                scene_.engine().touch().setFocus(nullptr, f.touchId);
-            picture->removeListener(releaseListener_);
-            releaseListener_ = 0;
-            scene_.ShowHintArrow(nullptr);
-            scene_.PlaySound(CHIME_SOUND);
-            auto wait = [this, finisher] {
-                scene_.tween(nullptr,
-                             {.timeMs = kReleaseWaitMs,
-                              .onComplete = [this, finisher] { scene_.CompleteStep(finisher); },
-                              .tag = "animations"});
-            };
-            scene_.tween(
-                picture,
-                {.alpha = 0, .timeMs = kReleaseFadeMs, .onComplete = wait, .tag = "animations"});
-            break;
-        }
-        case engine::Phase::Ended:
-        case engine::Phase::Cancelled:
-            f.isFocus = false;
-            break;
-    }
-    return true;
+    return engine::ui::Drag(
+        scene_.engine(), picture, f, e,
+        {.follow = engine::ui::Follow::None, .moved = [this, &f, finisher] {
+             if (releaseListener_ == 0) return;
+             engine::ui::LetGo(scene_.engine(), picture, f);
+             picture->removeListener(releaseListener_);
+             releaseListener_ = 0;
+             scene_.ShowHintArrow(nullptr);
+             scene_.PlaySound(CHIME_SOUND);
+             auto wait = [this, finisher] {
+                 scene_.tween(nullptr,
+                              {.timeMs = kReleaseWaitMs,
+                               .onComplete = [this, finisher] { scene_.CompleteStep(finisher); },
+                               .tag = "animations"});
+             };
+             scene_.tween(
+                 picture,
+                 {.alpha = 0, .timeMs = kReleaseFadeMs, .onComplete = wait, .tag = "animations"});
+         }});
 }
 
 }  // namespace medplay

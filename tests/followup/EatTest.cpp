@@ -37,7 +37,7 @@ class Eat : public ::testing::Test {
         const Obj i = Item(name);
         return i->x == Home(name).x && i->y == Home(name).y;
     }
-    Vec2 Mouth() const { return {eat->mouthTarget->x, eat->mouthTarget->y}; }
+    Vec2 Mouth() const { return {eat->mouthTarget()->x, eat->mouthTarget()->y}; }
     // Picks the item (or a copy of it) up and carries it onto the mouth; the finger stays down.
     void Feed(const std::string& name) {
         f.Press(Home(name));
@@ -69,20 +69,20 @@ TEST_F(Eat, MouthAndDrinkPointFollowModeAndPatient) {
         SCOPED_TRACE(std::string(c.scene) + " patient " + std::to_string(c.patient.value_or(0)));
         Enter(c.scene, c.patient);
         EXPECT_EQ(f.shell().selectedChar, c.patient.value_or(1)) << "unset becomes 1";
-        EXPECT_EQ(eat->patientPicture->file, std::string("Images/patient/") + c.picture);
-        EXPECT_NEAR(eat->mouthTarget->x, c.mouth.x, 1e-9);
-        EXPECT_NEAR(eat->mouthTarget->y, c.mouth.y, 1e-9);
-        EXPECT_DOUBLE_EQ(eat->mouthTarget->width(), 150);
+        EXPECT_EQ(eat->patientPicture()->file, std::string("Images/patient/") + c.picture);
+        EXPECT_NEAR(eat->mouthTarget()->x, c.mouth.x, 1e-9);
+        EXPECT_NEAR(eat->mouthTarget()->y, c.mouth.y, 1e-9);
+        EXPECT_DOUBLE_EQ(eat->mouthTarget()->width(), 150);
 
         f.Press(Home("drink"));
-        ASSERT_TRUE(eat->HintArrow);
-        EXPECT_NEAR(eat->HintArrow->x, c.mouth.x - 50, 1e-9);
-        EXPECT_NEAR(eat->HintArrow->y, c.mouth.y + 25, 1e-9);
+        ASSERT_TRUE(eat->HintArrow());
+        EXPECT_NEAR(eat->HintArrow()->x, c.mouth.x - 50, 1e-9);
+        EXPECT_NEAR(eat->HintArrow()->y, c.mouth.y + 25, 1e-9);
         f.Move(Mouth());
         EXPECT_NEAR(Item("drink")->x, c.drink.x, 1e-9);
         EXPECT_NEAR(Item("drink")->y, c.drink.y, 1e-9);
         EXPECT_LT(Item("drink")->xScale, 0) << "mirrored";
-        EXPECT_FALSE(eat->HintArrow);
+        EXPECT_FALSE(eat->HintArrow());
         f.Release(Mouth());
 
         const auto ads = f.rig().countEvents("showInterstitial");
@@ -153,14 +153,14 @@ TEST_F(Eat, ACopyReleasedOffTheMouthIsRemovedAndTheTableItemNeverMoves) {
         EXPECT_EQ(copy->name, c.food);
         EXPECT_EQ(copy->file, c.picture);
         EXPECT_DOUBLE_EQ(copy->xScale, c.scale);
-        EXPECT_TRUE(eat->HintArrow);
+        EXPECT_TRUE(eat->HintArrow());
         f.Move(kAway);
         EXPECT_DOUBLE_EQ(copy->x, kAway.x);
         EXPECT_TRUE(AtHome(c.food));
         f.Release(kAway);
         EXPECT_FALSE(copy->exists());
         EXPECT_EQ(OnTop(), 0u);
-        EXPECT_FALSE(eat->HintArrow);
+        EXPECT_FALSE(eat->HintArrow());
         EXPECT_TRUE(AtHome(c.food));
     }
     // A food that drags itself goes back to the table; a cancelled touch does the same.
@@ -168,7 +168,7 @@ TEST_F(Eat, ACopyReleasedOffTheMouthIsRemovedAndTheTableItemNeverMoves) {
     f.Move(kAway);
     f.rig().cancel(kAway.x, kAway.y);
     EXPECT_TRUE(AtHome("chocolate"));
-    EXPECT_FALSE(eat->HintArrow);
+    EXPECT_FALSE(eat->HintArrow());
 }
 
 TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
@@ -178,8 +178,8 @@ TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
               (std::vector<std::string>{"pop.mp3", "pop.mp3", "drink.mp3"}));
     f.Release(Mouth());
     const Obj drink = Item("drink");
-    const Vec2 point = eat->drinkPoint;
-    EXPECT_TRUE(eat->drinking);
+    const Vec2 point = eat->drinkPoint();
+    EXPECT_TRUE(eat->drinking());
 
     f.rig().mixer().clear();
     f.Press(point);
@@ -192,11 +192,11 @@ TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
         f.rig().advance(EatScene::kDrinkWaitMs);
         SCOPED_TRACE(n);
         EXPECT_FALSE(drink->isVisible);
-        ASSERT_TRUE(eat->drinkPicture);
-        EXPECT_EQ(eat->drinkPicture->file, "Images/pamper/drink" + std::to_string(n) + ".png");
-        EXPECT_EQ(eat->drinkPicture->parent(), &eat->topLayer());
-        EXPECT_DOUBLE_EQ(eat->drinkPicture->xScale, -1);
-        EXPECT_DOUBLE_EQ(eat->drinkPicture->x, point.x);
+        ASSERT_TRUE(eat->drinkPicture());
+        EXPECT_EQ(eat->drinkPicture()->file, "Images/pamper/drink" + std::to_string(n) + ".png");
+        EXPECT_EQ(eat->drinkPicture()->parent(), &eat->topLayer());
+        EXPECT_DOUBLE_EQ(eat->drinkPicture()->xScale, -1);
+        EXPECT_DOUBLE_EQ(eat->drinkPicture()->x, point.x);
         f.Press(Home("drink"));
         f.Release(Home("drink"));
         EXPECT_TRUE(f.rig().playedSounds().empty()) << "nothing to pick up";
@@ -208,7 +208,7 @@ TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
     f.rig().advance(EatScene::kDrinkWaitMs - 1);
     EXPECT_FALSE(drink->isVisible);
     f.rig().advance(1);
-    EXPECT_FALSE(eat->drinking);
+    EXPECT_FALSE(eat->drinking());
     EXPECT_EQ(OnTop(), 0u);
     EXPECT_TRUE(drink->isVisible);
     EXPECT_TRUE(AtHome("drink"));
@@ -229,17 +229,17 @@ TEST_F(Eat, TheStickersButtonAndAStickerOptionKeepTheirTouches) {
     f.Release(overChocolate);
     EXPECT_TRUE(AtHome("chocolate"));
     EXPECT_EQ(f.Count("pop.mp3"), 0);
-    f.rig().advance(ProcedureScene::kPickerDelayMs);
-    ASSERT_TRUE(eat->StickerPicker->isVisible);
+    f.rig().advance(EndPage::kPickerDelayMs);
+    ASSERT_TRUE(eat->StickerPicker()->isVisible);
 
     const Vec2 overHome{660, 125};  // sticker 4 lies over the home button
     f.rig().tap(overHome.x, overHome.y);
-    EXPECT_EQ(eat->stickerShown, 1);
-    EXPECT_FALSE(eat->StickerPicker->isVisible) << "closed at once";
+    EXPECT_EQ(eat->endPage().stickerShown(), 1);
+    EXPECT_FALSE(eat->StickerPicker()->isVisible) << "closed at once";
     EXPECT_EQ(f.rig().current(), "eat");
     EXPECT_EQ(f.rig().countEvents("showInterstitial"), 0u);
     EXPECT_EQ(f.Count("click.wav"), 3);
-    EXPECT_EQ(eat->uiObjects.selectedSticker.at(0)->parent(), eat->placedStickerGroup.get());
+    EXPECT_EQ(eat->endPage().selectedSticker().at(0)->parent(), eat->placedStickerGroup().get());
 }
 
 TEST_F(Eat, TheCaptureWritesToTheAlbumAndShowsTheAlertOnlyOnSuccess) {

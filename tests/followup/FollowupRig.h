@@ -54,7 +54,7 @@ inline engine::Vec2 Centre(const engine::Obj& o) {
 }
 
 inline engine::Obj ToolNamed(const ProcedureScene& s, const std::string& name) {
-    for (const engine::Obj& t : s.sceneObjects.tools) {
+    for (const engine::Obj& t : s.tools()) {
         if (t->name == name) return t;
     }
     return nullptr;

@@ -49,7 +49,7 @@ class Lab : public ::testing::TestWithParam<const char*> {
         return lab->arrowGroup ? static_cast<int>(lab->arrowGroup->numChildren()) : 0;
     }
     int SparklesShown() const {
-        return static_cast<int>(std::count_if(lab->HintSparkle.begin(), lab->HintSparkle.end(),
+        return static_cast<int>(std::count_if(lab->HintSparkle().begin(), lab->HintSparkle().end(),
                                               [](const Obj& p) { return p->isVisible; }));
     }
     void Label(int vial) {
@@ -83,8 +83,8 @@ TEST_P(Lab, CreateAsksForAnAdAndTheVialsComeToRestAfterTheSlide) {
     f.rig().clearEvents();
     lab = &f.Enter<LabScene>(GetParam());
     EXPECT_EQ(f.rig().eventNames(), std::vector<std::string>{"showInterstitial"});
-    EXPECT_EQ(lab->InstructionBanner->file, "Images/text/text_baglabel.png");
-    EXPECT_EQ(lab->currentToolName, "label");
+    EXPECT_EQ(lab->InstructionBanner()->file, "Images/text/text_baglabel.png");
+    EXPECT_EQ(lab->currentToolName(), "label");
     EXPECT_DOUBLE_EQ(lab->vialTray->x, LabScene::kTrayStartX);
     EXPECT_DOUBLE_EQ(lab->specimenBag->x, 0.75 * W + 400);
     EXPECT_FALSE(lab->GameplayButton(lab->content().INDEX_HOME)->isVisible);
@@ -141,7 +141,7 @@ TEST_P(Lab, LabelsGoOntoVials2Then1Then3WithOneArrowPerUnlabelledVial) {
     f.Press(LabelHome());
     f.Release(LabelHome());
     for (int i = 0; i < 20; ++i) {
-        f.rig().advance(ProcedureScene::kFrameMs);
+        f.rig().advance(Guidance::kFrameMs);
         ASSERT_EQ(SparklesShown(), 0) << i;
     }
 }
@@ -162,10 +162,10 @@ TEST_P(Lab, AMissReturnsTheLabelAndTheSparkleRunsAsOneLoop) {
         EXPECT_TRUE(LabelAtHome());
         EXPECT_EQ(Arrows(), 0);
         EXPECT_EQ(lab->LabelledCount(), 1);
-        f.rig().advance(ProcedureScene::kFrameMs);
+        f.rig().advance(Guidance::kFrameMs);
         for (int i = 0; i < 15; ++i) {
             ASSERT_EQ(SparklesShown(), 1) << i;
-            f.rig().advance(ProcedureScene::kFrameMs);
+            f.rig().advance(Guidance::kFrameMs);
         }
     }
     EXPECT_TRUE(f.rig().engine().touch().focus() == nullptr) << "no touch left held";
@@ -190,7 +190,7 @@ TEST_P(Lab, AVialCannotBeGrabbedBeforeTheBagHasArrived) {
 
 TEST_P(Lab, AVialReleasedOffTheMouthGoesBackAndKeepsItsGrabOffset) {
     LabelAllAndWaitForTheBag();
-    EXPECT_EQ(lab->InstructionBanner->file, "Images/text/text_bag.png");
+    EXPECT_EQ(lab->InstructionBanner()->file, "Images/text/text_bag.png");
     EXPECT_DOUBLE_EQ(lab->specimenBag->x, 0.75 * W);
     const Vec2 grab = Centre(Group(2)) + Vec2{10, 30};  // off the vial's centre
     f.Press(grab);

@@ -31,7 +31,7 @@ class Road : public ::testing::TestWithParam<bool> {
         ProcedureScene* s = scene();
         if (s == nullptr) return nullptr;
         // The one the hint marks: the last of that name in tray order.
-        for (auto it = s->sceneObjects.tools.rbegin(); it != s->sceneObjects.tools.rend(); ++it) {
+        for (auto it = s->tools().rbegin(); it != s->tools().rend(); ++it) {
             if ((*it)->name == name) return *it;
         }
         return nullptr;
@@ -81,7 +81,7 @@ class Road : public ::testing::TestWithParam<bool> {
         Carry(t, to);
         rig().release(to.x, to.y);
     }
-    int Step() { return scene() != nullptr ? scene()->stepIndex : 0; }
+    int Step() { return scene() != nullptr ? scene()->stepIndex() : 0; }
     // The events since the last call, as logged.
     std::vector<std::string> TakeEvents() {
         std::vector<std::string> out;
@@ -143,7 +143,7 @@ class Road : public ::testing::TestWithParam<bool> {
         auto* eat = dynamic_cast<EatScene*>(rig().currentScene());
         ASSERT_NE(eat, nullptr) << rig().current();
         const Obj chocolate = ToolNamed(*eat, "chocolate");
-        const Vec2 mouth = Centre(eat->mouthTarget);
+        const Vec2 mouth = Centre(eat->mouthTarget());
         Carry(chocolate, mouth);
         rig().release(mouth.x, mouth.y);
         rig().advance(EatScene::kFadeMs);

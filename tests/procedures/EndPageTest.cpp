@@ -43,20 +43,20 @@ TEST_F(EndPage, ShowsHomeUndoStickersAndSave) {
     for (int index : {p->content().INDEX_HOME, p->content().INDEX_RESTART}) {
         EXPECT_TRUE(p->GameplayButton(index)->isVisible) << index;
     }
-    ASSERT_TRUE(p->stickersButton && p->saveAlbumButton);
-    EXPECT_EQ(p->stickersButton->parent(), p->uiGroup.get());
-    EXPECT_DOUBLE_EQ(p->stickersButton->x, kStickersButton.x);
-    EXPECT_DOUBLE_EQ(p->saveAlbumButton->x, kSaveButton.x);
-    EXPECT_DOUBLE_EQ(p->saveAlbumButton->y, kSaveButton.y);
-    EXPECT_FALSE(p->StickerPicker->isVisible);
-    ASSERT_EQ(p->uiObjects.stickerOption.size(), 80u);
+    ASSERT_TRUE(p->endPage().stickersButton() && p->endPage().saveAlbumButton());
+    EXPECT_EQ(p->endPage().stickersButton()->parent(), p->uiGroup().get());
+    EXPECT_DOUBLE_EQ(p->endPage().stickersButton()->x, kStickersButton.x);
+    EXPECT_DOUBLE_EQ(p->endPage().saveAlbumButton()->x, kSaveButton.x);
+    EXPECT_DOUBLE_EQ(p->endPage().saveAlbumButton()->y, kSaveButton.y);
+    EXPECT_FALSE(p->StickerPicker()->isVisible);
+    ASSERT_EQ(p->endPage().stickerOption().size(), 80u);
     struct Place {
         int n;
         Vec2 at;
     };
     for (const Place& s : {Place{1, {90, 175}}, Place{4, {630, 175}}, Place{5, {90, 355}},
                            Place{80, {630, 175 + 180 * 19}}}) {
-        const Obj& o = p->uiObjects.stickerOption[static_cast<std::size_t>(s.n - 1)];
+        const Obj& o = p->endPage().stickerOption()[static_cast<std::size_t>(s.n - 1)];
         EXPECT_EQ(o->value, s.n);
         EXPECT_DOUBLE_EQ(o->x, s.at.x) << s.n;
         EXPECT_DOUBLE_EQ(o->y, s.at.y) << s.n;
@@ -64,47 +64,47 @@ TEST_F(EndPage, ShowsHomeUndoStickersAndSave) {
 }
 
 TEST_F(EndPage, StickersButtonOpensThePicker50MsAfterTheTouchEndsAndKeepsTheTouch) {
-    const Obj vial = h.Tool("vial");    // lies under the button
-    p->toolPages[0]->isVisible = true;  // as on a closing page that keeps its tray
+    const Obj vial = h.Tool("vial");      // lies under the button
+    p->toolPages()[0]->isVisible = true;  // as on a closing page that keeps its tray
     h.rig.press(kStickersButton.x, kStickersButton.y);
     EXPECT_FALSE(vial->fields<ToolFields>().isFocus);
     EXPECT_EQ(h.Count("click.wav"), 0);
     h.rig.release(kStickersButton.x, kStickersButton.y);
     EXPECT_EQ(h.Count("click.wav"), 1);
     EXPECT_EQ(h.Count("pop.mp3"), 0);
-    h.rig.advance(ProcedureScene::kPickerDelayMs - 1);
-    EXPECT_FALSE(p->StickerPicker->isVisible);
+    h.rig.advance(medplay::EndPage::kPickerDelayMs - 1);
+    EXPECT_FALSE(p->StickerPicker()->isVisible);
     h.rig.advance(1);
-    EXPECT_TRUE(p->StickerPicker->isVisible);
+    EXPECT_TRUE(p->StickerPicker()->isVisible);
     Tap({384, 55});  // "close"
     EXPECT_EQ(h.Count("click.wav"), 3);
-    EXPECT_FALSE(p->StickerPicker->isVisible);
+    EXPECT_FALSE(p->StickerPicker()->isVisible);
 }
 
 TEST_F(EndPage, ChoosingAStickerClicksTwicePlacesItAtASeededPlaceAndClosesThePicker) {
-    engine::SetObjectShown(p->StickerPicker, true);
+    engine::SetObjectShown(p->StickerPicker(), true);
     Tap({450, 355});  // sticker 7
     EXPECT_EQ(h.Count("click.wav"), 2);
-    ASSERT_EQ(p->stickerShown, 1);
-    const Obj s = p->uiObjects.selectedSticker.at(0);
+    ASSERT_EQ(p->endPage().stickerShown(), 1);
+    const Obj s = p->endPage().selectedSticker().at(0);
     EXPECT_EQ(s->file, "Images/STICKERS/7.png");
-    EXPECT_EQ(s->parent(), p->placedStickerGroup.get());
+    EXPECT_EQ(s->parent(), p->placedStickerGroup().get());
     engine::Random seeded(1);
     EXPECT_DOUBLE_EQ(s->x, seeded.between(100, 668));
     EXPECT_DOUBLE_EQ(s->y, seeded.between(468, 668));
-    EXPECT_TRUE(p->StickerPicker->isVisible);
-    h.rig.advance(ProcedureScene::kPickerDelayMs);
-    EXPECT_FALSE(p->StickerPicker->isVisible);
-    for (int i = 0; i < 50; ++i) p->PlaceSticker(1);
-    for (const Obj& o : p->uiObjects.selectedSticker) {
+    EXPECT_TRUE(p->StickerPicker()->isVisible);
+    h.rig.advance(medplay::EndPage::kPickerDelayMs);
+    EXPECT_FALSE(p->StickerPicker()->isVisible);
+    for (int i = 0; i < 50; ++i) p->endPage().PlaceSticker(1);
+    for (const Obj& o : p->endPage().selectedSticker()) {
         EXPECT_TRUE(o->x >= 100 && o->x <= 668 && o->y >= 468 && o->y <= 668)
             << o->x << "," << o->y;
     }
 }
 
 TEST_F(EndPage, APlacedStickerKeepsTheFingersOffsetAndSwallowsItsTouches) {
-    p->PlaceSticker(3);
-    const Obj s = p->uiObjects.selectedSticker.at(0);
+    p->endPage().PlaceSticker(3);
+    const Obj s = p->endPage().selectedSticker().at(0);
     const Vec2 at{s->x, s->y};
     h.rig.press(at.x + 10, at.y - 7);
     h.rig.move(300, 300);
@@ -120,14 +120,14 @@ TEST_F(EndPage, APlacedStickerKeepsTheFingersOffsetAndSwallowsItsTouches) {
 }
 
 TEST_F(EndPage, UndoTakesStickersBackNewestFirstAndIsSilentWhenNoneIsLeft) {
-    for (int n : {1, 2, 3}) p->PlaceSticker(n);
-    const auto placed = p->uiObjects.selectedSticker;
+    for (int n : {1, 2, 3}) p->endPage().PlaceSticker(n);
+    const auto placed = p->endPage().selectedSticker();
     Tap(kUndoButton);
     EXPECT_FALSE(placed[2]->exists());
     EXPECT_TRUE(placed[1]->exists() && placed[0]->exists());
     Tap(kUndoButton);
     Tap(kUndoButton);
-    EXPECT_EQ(p->stickerShown, 0);
+    EXPECT_EQ(p->endPage().stickerShown(), 0);
     EXPECT_EQ(h.Count("undo.wav"), 3);
     Tap(kUndoButton);
     EXPECT_EQ(h.Count("undo.wav"), 3);

@@ -176,15 +176,15 @@ class PlayThrough : public ::testing::TestWithParam<Case> {
 void PlayThrough::PlayInjection(const Case& c) {
     const InjectionExpect e = ExpectedInjection(c);
     ProcedureScene* p = w.scene();
-    ASSERT_EQ(p->patientFrames.size(), 1u);
-    EXPECT_EQ(p->patientFrames[0]->file, e.art);
-    ExpectAt(p->swabTarget, e.swab, "swab target");
+    ASSERT_EQ(p->patientFrames().size(), 1u);
+    EXPECT_EQ(p->patientFrames()[0]->file, e.art);
+    ExpectAt(p->firstTarget("swabTarget"), e.swab, "swab target");
 
     // The wipe.
     player.Rub("alcohol", 125);
     player.Lift();
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 1000));
-    ExpectAt(p->CompletionSparkle[0], e.swab, "wipe sparkle");
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 1000));
+    ExpectAt(p->CompletionSparkle()[0], e.swab, "wipe sparkle");
     ExpectAt(ProcedurePlayer::TargetOf(player.Tool("needle")), {0.15 * W, 0.85 * H},
              "needle target");
 
@@ -210,15 +210,15 @@ void PlayThrough::PlayInjection(const Case& c) {
     EXPECT_DOUBLE_EQ(syringe->rotation, e.angle);
     ExpectAt(w.rig().find("pushMarkTarget"), {e.syringe.x + e.push.x, e.syringe.y + e.push.y},
              "push mark");
-    ASSERT_TRUE(p->HintArrow);
-    EXPECT_DOUBLE_EQ(p->HintArrow->xScale, -1) << "the push arrow is mirrored";
+    ASSERT_TRUE(p->HintArrow());
+    EXPECT_DOUBLE_EQ(p->HintArrow()->xScale, -1) << "the push arrow is mirrored";
     player.Swipe(syringe);
     EXPECT_FALSE(syringe->isVisible);
     EXPECT_TRUE(needle->isVisible);
     ExpectAt(needle, {e.syringe.x + e.needle.x, e.syringe.y + e.needle.y}, "needle after the push");
     EXPECT_DOUBLE_EQ(needle->rotation, e.angle);
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
-    ExpectAt(p->CompletionSparkle[0], e.site, "needle step sparkle");
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 3; }, 1000));
+    ExpectAt(p->CompletionSparkle()[0], e.site, "needle step sparkle");
 
     // The cotton ball and patch; the last step asks for the lab.
     ASSERT_TRUE(player.DragToTarget("cottonball"));
@@ -232,7 +232,7 @@ void PlayThrough::PlayInjection(const Case& c) {
     EXPECT_DOUBLE_EQ(patch->xScale, 0.5);
     EXPECT_EQ(patch->parent(), copy->parent());
     player.Lift();
-    ASSERT_TRUE(w.Until([&] { return p->phaseIndex == 2; }, 1000));
+    ASSERT_TRUE(w.Until([&] { return p->phaseIndex() == 2; }, 1000));
     EXPECT_EQ(w.Played("chime.mp3").size(), 3u);
     EXPECT_EQ(w.banners, Banners({"text_wipesite.png", "text_drawmeds.png", "text_injectmeds.png",
                                   "text_pushmeds.png", "text_bandaid.png", ""}));
@@ -241,10 +241,10 @@ void PlayThrough::PlayInjection(const Case& c) {
 void PlayThrough::PlayButterfly(const Case& c) {
     const ButterflyExpect e = ExpectedButterfly(c);
     ProcedureScene* p = w.scene();
-    EXPECT_EQ(Files(p->patientFrames), e.art);
-    EXPECT_EQ(ShownFrame(p->patientFrames), 1);
-    ExpectAt(p->bandTarget, {0.4 * W, 0.15 * H}, "band target");
-    ExpectAt(p->swabTarget, {0.5 * W, 0.35 * H}, "swab target");
+    EXPECT_EQ(Files(p->patientFrames()), e.art);
+    EXPECT_EQ(ShownFrame(p->patientFrames()), 1);
+    ExpectAt(p->firstTarget("bandTarget"), {0.4 * W, 0.15 * H}, "band target");
+    ExpectAt(p->firstTarget("swabTarget"), {0.5 * W, 0.35 * H}, "swab target");
 
     // The band, then a tap on the hand: one arm frame every 300 ms, then the vein.
     ASSERT_TRUE(player.Drop("band"));
@@ -259,21 +259,21 @@ void PlayThrough::PlayButterfly(const Case& c) {
     player.Tap(hand);
     for (std::size_t frame = 2; frame <= e.art.size(); ++frame) {
         w.Run(300);
-        EXPECT_EQ(ShownFrame(p->patientFrames), static_cast<int>(frame)) << "frame " << frame;
+        EXPECT_EQ(ShownFrame(p->patientFrames()), static_cast<int>(frame)) << "frame " << frame;
     }
     EXPECT_DOUBLE_EQ(tourniquet->y, e.tourniquetAfterPump) << "the jump comes as the vein shows";
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 1000));
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 1000));
     EXPECT_NEAR(w.rig().engine().now() - tapped, 300.0 * static_cast<double>(e.art.size()), 1e-6)
         << "the frames, then the 300 ms vein fade";
-    EXPECT_EQ(ShownFrame(p->patientFrames), static_cast<int>(e.art.size()))
+    EXPECT_EQ(ShownFrame(p->patientFrames()), static_cast<int>(e.art.size()))
         << "the arm stays on its last frame";
 
     // The wipe and the needle.
     player.Rub("alcohol", 125);
     player.Lift();
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 3; }, 1000));
     ASSERT_TRUE(player.Drop("needle"));
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 4; }, 2000));
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 4; }, 2000));
 
     // Three vials, each back in the tray until the third is full.
     const Obj vial = player.Tool("vial");
@@ -281,11 +281,11 @@ void PlayThrough::PlayButterfly(const Case& c) {
         ASSERT_TRUE(player.Drop("vial")) << v;
         const double dropped = w.rig().engine().now();
         ASSERT_TRUE(w.Until([&] { return !vial->isVisible; }, 1000)) << "the first drop hides it";
-        ASSERT_TRUE(w.Until([&] { return vial->isVisible || p->stepIndex == 5; }, 6000)) << v;
+        ASSERT_TRUE(w.Until([&] { return vial->isVisible || p->stepIndex() == 5; }, 6000)) << v;
         const double filled = w.rig().engine().now() - dropped;
         EXPECT_NEAR(filled, v < 3 ? 4300 : 4800, 1e-6)
             << "five drops, the slide, then the needle out";
-        EXPECT_EQ(p->stepIndex, v < 3 ? 4 : 5) << v;
+        EXPECT_EQ(p->stepIndex(), v < 3 ? 4 : 5) << v;
     }
     EXPECT_FALSE(vial->isVisible);
     const auto fills = w.rig().findAll("vialFill");
@@ -299,18 +299,18 @@ void PlayThrough::PlayButterfly(const Case& c) {
     ExpectAt(patch, {0.525 * W, 0.3 * H}, "patch");
     EXPECT_DOUBLE_EQ(patch->xScale, 0.7);
     EXPECT_FALSE(player.Tool("cottonball")->isVisible);
-    EXPECT_EQ(p->InstructionBanner, nullptr);
-    EXPECT_FALSE(AnyShown(p->HintSparkle));
-    ASSERT_TRUE(p->HintArrow);
-    ExpectAt(p->HintArrow, {tourniquet->x - 125, tourniquet->y + 25}, "release arrow");
+    EXPECT_EQ(p->InstructionBanner(), nullptr);
+    EXPECT_FALSE(AnyShown(p->HintSparkle()));
+    ASSERT_TRUE(p->HintArrow());
+    ExpectAt(p->HintArrow(), {tourniquet->x - 125, tourniquet->y + 25}, "release arrow");
     const std::size_t chimesBefore = w.Played("chime.mp3").size();
     player.Swipe(tourniquet);
-    ASSERT_TRUE(w.Until([&] { return p->phaseIndex == 2; }, 2000));
+    ASSERT_TRUE(w.Until([&] { return p->phaseIndex() == 2; }, 2000));
     const auto chimes = w.Played("chime.mp3");
     ASSERT_EQ(chimes.size(), chimesBefore + 2);
     EXPECT_EQ(chimes.size(), 6u) << "band, wipe, needle, third vial, release, last step";
     EXPECT_NEAR(chimes.back() - chimes[chimes.size() - 2], 800, 1e-6);
-    EXPECT_FALSE(AnyShown(p->CompletionSparkle)) << "the tourniquet has no target";
+    EXPECT_FALSE(AnyShown(p->CompletionSparkle())) << "the tourniquet has no target";
     EXPECT_EQ(w.banners,
               Banners({"text_applyband.png", "text_pump.png", "text_alcoholswab.png",
                        "text_butterflyneedle.png", "text_bloodvial.png", "text_bandaid.png", ""}));
@@ -333,7 +333,7 @@ TEST_P(PlayThrough, FromThePatientScreenToTheLab) {
         PlayInjection(c);
     }
     EXPECT_TRUE(w.Requested(c.vaccine ? "lab_vaccine" : "lab")) << w.rig().current();
-    EXPECT_FALSE(p->IsCurrentStep(p->currentToolName));
+    EXPECT_FALSE(p->IsCurrentStep(p->currentToolName()));
 
     // No tray tool lies on any target the visit made, at its tray place.
     std::vector<Obj> targets;
@@ -342,7 +342,7 @@ TEST_P(PlayThrough, FromThePatientScreenToTheLab) {
         for (const Obj& t : w.rig().findAll(name)) targets.push_back(t);
     }
     EXPECT_GE(targets.size(), 4u);
-    for (const Obj& tool : p->sceneObjects.tools) {
+    for (const Obj& tool : p->tools()) {
         if (tool->name == "tray1") continue;
         const ToolFields& f = tool->fields<ToolFields>();
         tool->x = f.originalX;

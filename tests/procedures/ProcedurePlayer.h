@@ -23,7 +23,7 @@ class ProcedurePlayer {
     engine::Obj Tool(const std::string& name) const {
         ProcedureScene* s = scene();
         if (s == nullptr) return nullptr;
-        for (auto it = s->sceneObjects.tools.rbegin(); it != s->sceneObjects.tools.rend(); ++it) {
+        for (auto it = s->tools().rbegin(); it != s->tools().rend(); ++it) {
             if ((*it)->name == name) return *it;
         }
         return nullptr;

@@ -59,77 +59,77 @@ TEST_F(Procedure, CreateBuildsTheLayersShowsTheFirstBannerAndHintsTheFirstTool) 
         "uiGroup",           "placedStickerGroup", "StickerPicker",
         "CompletionSparkle", "HintSparkle",        "InstructionBanner"};
     EXPECT_EQ(ChildNames(p->view()), layers);
-    EXPECT_EQ(ChildNames(*p->baseGroup),
+    EXPECT_EQ(ChildNames(*p->baseGroup()),
               (std::vector<std::string>{"deco", "overlayGroup", "swabTarget", "bandTarget"}));
-    EXPECT_EQ(p->sceneObjects.care.at(0)->value, 7);
-    EXPECT_EQ(p->InstructionBanner->file, "Images/text/b1.png");
-    EXPECT_TRUE(p->toolPages.at(0)->isVisible);
-    EXPECT_FALSE(p->StickerPicker->isVisible);
+    EXPECT_EQ(p->care().at(0)->value, 7);
+    EXPECT_EQ(p->InstructionBanner()->file, "Images/text/b1.png");
+    EXPECT_TRUE(p->toolPages().at(0)->isVisible);
+    EXPECT_FALSE(p->StickerPicker()->isVisible);
     for (int index : {p->content().INDEX_HOME, p->content().INDEX_RESTART}) {
         EXPECT_FALSE(p->GameplayButton(index)->isVisible) << index;
     }
-    EXPECT_EQ(p->currentToolName, "band");
-    ASSERT_EQ(Harness::Shown(p->HintSparkle), 1);
-    EXPECT_DOUBLE_EQ(p->HintSparkle[0]->x, 60);
+    EXPECT_EQ(p->currentToolName(), "band");
+    ASSERT_EQ(Harness::Shown(p->HintSparkle()), 1);
+    EXPECT_DOUBLE_EQ(p->HintSparkle()[0]->x, 60);
     EXPECT_EQ(h.rig.engine().scenes().find("start"), nullptr) << "enter removes the scene before";
     EXPECT_TRUE(h.rig.playedSounds().empty()) << "create plays nothing";
 }
 
 TEST_F(Procedure, TargetsFollowThePatientAndTheLastArtServesHigherNumbers) {
-    EXPECT_DOUBLE_EQ(p->bandTarget->x, kBandPlace.x);
+    EXPECT_DOUBLE_EQ(p->firstTarget("bandTarget")->x, kBandPlace.x);
     h.shell.selectedChar = 3;
     p = &h.Enter("end_page");
-    EXPECT_DOUBLE_EQ(p->bandTarget->x, kBandPlaceLater.x);
-    EXPECT_DOUBLE_EQ(p->bandTarget->y, kBandPlaceLater.y);
+    EXPECT_DOUBLE_EQ(p->firstTarget("bandTarget")->x, kBandPlaceLater.x);
+    EXPECT_DOUBLE_EQ(p->firstTarget("bandTarget")->y, kBandPlaceLater.y);
 }
 
 TEST_F(Procedure, HintShowsOnePictureEvery50MsAndFreezesWhileAToolIsHeld) {
     for (int k = 0; k < 16; ++k) {
-        EXPECT_EQ(Harness::Shown(p->HintSparkle), k % ProcedureScene::kHintFrames + 1) << k;
-        h.rig.advance(ProcedureScene::kFrameMs);
+        EXPECT_EQ(Harness::Shown(p->HintSparkle()), k % Guidance::kHintFrames + 1) << k;
+        h.rig.advance(Guidance::kFrameMs);
     }
     // Picture 3 of the next cycle shows from 800 ms; hold a dragging tool 20 ms in.
     h.rig.advance(20);
-    ASSERT_EQ(Harness::Shown(p->HintSparkle), 3);
+    ASSERT_EQ(Harness::Shown(p->HintSparkle()), 3);
     const Vec2 needle = ContentPosition(*h.Tool("needle"));
     h.rig.press(needle.x, needle.y);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 0);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 0);
     h.rig.advance(1000);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 0) << "frozen while held";
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 0) << "frozen while held";
     h.rig.release(needle.x, needle.y);
     h.rig.advance(29);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 0);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 0);
     h.rig.advance(1);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 4) << "the frozen wait finishes, then the next";
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 4) << "the frozen wait finishes, then the next";
 }
 
 TEST_F(Procedure, ASwabCopyDoesNotPauseTheHint) {
     const Vec2 swab = ContentPosition(*h.Tool("alcohol"));
     h.rig.press(swab.x, swab.y);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 1);
-    h.rig.advance(ProcedureScene::kFrameMs);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 2);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 1);
+    h.rig.advance(Guidance::kFrameMs);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 2);
 }
 
 TEST_F(Procedure, AGoodDropActsOnMovedOnceWithoutALift) {
     h.PressAndMove("band", kBandPlace);
     EXPECT_EQ(p->runs["band"], 1);
-    EXPECT_EQ(p->stepIndex, 2);
-    EXPECT_EQ(p->currentToolName, "alcohol");
-    EXPECT_EQ(p->InstructionBanner->file, "Images/text/b2.png");
+    EXPECT_EQ(p->stepIndex(), 2);
+    EXPECT_EQ(p->currentToolName(), "alcohol");
+    EXPECT_EQ(p->InstructionBanner()->file, "Images/text/b2.png");
     EXPECT_TRUE(h.Tool("band")->fields<ToolFields>().disabled);
     EXPECT_EQ(h.Count("chime.mp3"), 1);
-    EXPECT_EQ(Harness::Shown(p->CompletionSparkle), 1);
-    EXPECT_DOUBLE_EQ(p->CompletionSparkle[0]->x, kBandPlace.x);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 1) << "the hint restarts on the next tool";
-    EXPECT_DOUBLE_EQ(p->HintSparkle[0]->x, 250);
+    EXPECT_EQ(Harness::Shown(p->CompletionSparkle()), 1);
+    EXPECT_DOUBLE_EQ(p->CompletionSparkle()[0]->x, kBandPlace.x);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 1) << "the hint restarts on the next tool";
+    EXPECT_DOUBLE_EQ(p->HintSparkle()[0]->x, 250);
     h.rig.move(kBandPlace.x + 1, kBandPlace.y);
     h.rig.release(kBandPlace.x + 1, kBandPlace.y);
     EXPECT_EQ(p->runs["band"], 1);
     EXPECT_NE(h.Tool("band")->y, 960) << "a good drop is not sent back to the tray";
-    EXPECT_EQ(p->HintArrow, nullptr);
-    h.rig.advance(ProcedureScene::kFrameMs * ProcedureScene::kCompletionFrames);
-    EXPECT_EQ(Harness::Shown(p->CompletionSparkle), 0) << "one pass of the ten pictures";
+    EXPECT_EQ(p->HintArrow(), nullptr);
+    h.rig.advance(Guidance::kFrameMs * Guidance::kCompletionFrames);
+    EXPECT_EQ(Harness::Shown(p->CompletionSparkle()), 0) << "one pass of the ten pictures";
 }
 
 TEST_F(Procedure, ReleaseOrCancelAwayFromTheTargetReturnsToTheTrayAtOnce) {
@@ -144,13 +144,13 @@ TEST_F(Procedure, ReleaseOrCancelAwayFromTheTargetReturnsToTheTrayAtOnce) {
             EXPECT_DOUBLE_EQ(tool->x, tool->fields<ToolFields>().originalX);
             EXPECT_DOUBLE_EQ(tool->y, 960);
             EXPECT_FALSE(tool->fields<ToolFields>().isFocus);
-            EXPECT_EQ(p->HintArrow, nullptr);
+            EXPECT_EQ(p->HintArrow(), nullptr);
             EXPECT_EQ(h.rig.engine().touch().focus(), nullptr);
-            h.rig.advance(ProcedureScene::kFrameMs);
-            EXPECT_NE(Harness::Shown(p->HintSparkle), 0) << "hint resumed";
+            h.rig.advance(Guidance::kFrameMs);
+            EXPECT_NE(Harness::Shown(p->HintSparkle()), 0) << "hint resumed";
         }
     }
-    EXPECT_EQ(p->stepIndex, 1);
+    EXPECT_EQ(p->stepIndex(), 1);
 }
 
 TEST_F(Procedure, ACancelledCopyIsRemovedAndItsTrayToolStays) {
@@ -166,7 +166,7 @@ TEST_F(Procedure, ACancelledCopyIsRemovedAndItsTrayToolStays) {
 }
 
 TEST_F(Procedure, ADropOnTheRightTargetOutOfTurnDoesNothing) {
-    ASSERT_TRUE(p->swabTarget);
+    ASSERT_TRUE(p->firstTarget("swabTarget"));
     h.PressAndMove("alcohol", kSwabPlace);
     EXPECT_EQ(p->runs["alcohol"], 0);
     h.rig.release(kSwabPlace.x, kSwabPlace.y);
@@ -192,19 +192,19 @@ TEST_F(Procedure, HintArrowStandsLeftOfAndBelowTheTargetPlainOrMirrored) {
     for (bool flip : {false, true}) {
         p->ShowHintArrow(band, flip);
         p->ShowHintArrow(band, flip);
-        ASSERT_TRUE(p->HintArrow);
+        ASSERT_TRUE(p->HintArrow());
         EXPECT_EQ(h.rig.findAll("HintArrow").size(), 1u);
-        EXPECT_EQ(p->HintArrow->parent(), p->uiGroup.get());
-        EXPECT_DOUBLE_EQ(p->HintArrow->x, kBandPlace.x - 50);
-        EXPECT_DOUBLE_EQ(p->HintArrow->y, kBandPlace.y + 25);
-        EXPECT_DOUBLE_EQ(p->HintArrow->xScale, flip ? -1 : 1);
+        EXPECT_EQ(p->HintArrow()->parent(), p->uiGroup().get());
+        EXPECT_DOUBLE_EQ(p->HintArrow()->x, kBandPlace.x - 50);
+        EXPECT_DOUBLE_EQ(p->HintArrow()->y, kBandPlace.y + 25);
+        EXPECT_DOUBLE_EQ(p->HintArrow()->xScale, flip ? -1 : 1);
     }
     h.rig.advance(300);
-    EXPECT_DOUBLE_EQ(p->HintArrow->alpha, 0);
+    EXPECT_DOUBLE_EQ(p->HintArrow()->alpha, 0);
     h.rig.advance(300);
-    EXPECT_DOUBLE_EQ(p->HintArrow->alpha, 1);
+    EXPECT_DOUBLE_EQ(p->HintArrow()->alpha, 1);
     p->ShowHintArrow(h.Tool("needle"));  // no target yet
-    EXPECT_EQ(p->HintArrow, nullptr);
+    EXPECT_EQ(p->HintArrow(), nullptr);
     EXPECT_TRUE(h.rig.findAll("HintArrow").empty());
 }
 
@@ -213,14 +213,14 @@ TEST_F(Procedure, TheLastStepLeavesWithThePlainFadeAndNoBannerOrHint) {
     EXPECT_EQ(p->runs, (std::map<std::string, int>{
                            {"band", 1}, {"alcohol", 1}, {"needle", 1}, {"cottonball", 1}}));
     EXPECT_EQ(h.rig.current(), "lab");
-    EXPECT_EQ(p->phaseIndex, 2);
-    EXPECT_EQ(p->stepIndex, 1);
-    EXPECT_EQ(p->InstructionBanner, nullptr);
+    EXPECT_EQ(p->phaseIndex(), 2);
+    EXPECT_EQ(p->stepIndex(), 1);
+    EXPECT_EQ(p->InstructionBanner(), nullptr);
     EXPECT_TRUE(h.rig.findAll("InstructionBanner").empty());
     for (const char* name : {"band", "alcohol", "needle", "cottonball"}) {
         EXPECT_FALSE(p->IsCurrentStep(name)) << name;
     }
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 0);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 0);
     const auto tags = h.rig.liveTweenTags();
     EXPECT_EQ(std::count(tags.begin(), tags.end(), "next"), 0);
     EXPECT_EQ(h.Count("chime.mp3"), 4);
@@ -237,13 +237,13 @@ TEST_F(Procedure, ASecondVisitStartsFresh) {
     h.rig.gotoScene("lab");
     h.rig.settle();
     p = &h.Enter();
-    EXPECT_EQ(p->stepIndex, 1);
-    EXPECT_EQ(p->currentToolName, "band");
+    EXPECT_EQ(p->stepIndex(), 1);
+    EXPECT_EQ(p->currentToolName(), "band");
     EXPECT_TRUE(p->runs.empty());
     EXPECT_NE(h.Tool("band"), oldBand);
     EXPECT_FALSE(h.Tool("band")->fields<ToolFields>().disabled);
     EXPECT_FALSE(h.Tool("needle")->fields<ToolFields>().targetArea);
-    EXPECT_EQ(p->InstructionBanner->file, "Images/text/b1.png");
+    EXPECT_EQ(p->InstructionBanner()->file, "Images/text/b1.png");
     EXPECT_EQ(h.rig.leakedSceneWork(), 0u);
     h.PlayThrough();
     EXPECT_EQ(h.rig.current(), "lab");
@@ -263,7 +263,7 @@ TEST_F(Procedure, ExitStopsEffectsAndOnlyThisScenesTags) {
     ASSERT_EQ(h.rig.current(), "lab");
     EXPECT_TRUE(h.rig.engine().tweens().isActive(labTween));
     EXPECT_EQ(h.rig.engine().tweens().countOwned(p->owner()), 0u) << "sparkle and blink cancelled";
-    EXPECT_FALSE(p->placedStickerGroup->exists());
+    EXPECT_FALSE(p->placedStickerGroup()->exists());
     EXPECT_TRUE(h.rig.engine().audio().isChannelActive(1)) << "the music keeps playing";
     EXPECT_FALSE(h.rig.engine().audio().isChannelActive(2)) << "the chime is cut";
 }
@@ -281,27 +281,27 @@ TEST_F(Procedure, DefinitionFlagsServeTheLaterFrames) {
     p = &h.Enter("variant");
     const Obj band = h.Tool("band");
     band->isVisible = false;
-    h.rig.advance(ProcedureScene::kFrameMs);
-    EXPECT_EQ(Harness::Shown(p->HintSparkle), 0) << "a hidden tool ends the hint";
+    h.rig.advance(Guidance::kFrameMs);
+    EXPECT_EQ(Harness::Shown(p->HintSparkle()), 0) << "a hidden tool ends the hint";
     band->isVisible = true;
 
     const Vec2 at = ContentPosition(*band);
     h.rig.press(at.x, at.y);
-    ASSERT_TRUE(p->HintArrow);
-    EXPECT_EQ(p->HintArrow->parent(), &p->view());
+    ASSERT_TRUE(p->HintArrow());
+    EXPECT_EQ(p->HintArrow()->parent(), &p->view());
     h.rig.move(kBandPlace.x, kBandPlace.y);
     EXPECT_FALSE(band->fields<ToolFields>().disabled);
-    EXPECT_EQ(p->phaseIndex, 2);
-    EXPECT_EQ(p->stepIndex, 1);
+    EXPECT_EQ(p->phaseIndex(), 2);
+    EXPECT_EQ(p->stepIndex(), 1);
     EXPECT_TRUE(p->IsCurrentStep("needle"));
-    EXPECT_EQ(p->InstructionBanner->file, "Images/text/p2.png");
-    EXPECT_EQ(p->currentToolName, "band") << "the one-phase frame leaves the hint to its heirs";
+    EXPECT_EQ(p->InstructionBanner()->file, "Images/text/p2.png");
+    EXPECT_EQ(p->currentToolName(), "band") << "the one-phase frame leaves the hint to its heirs";
 
     p->MakeTarget("needle", kNeedlePlace.x, kNeedlePlace.y);
     h.Drop("needle", kNeedlePlace);
     EXPECT_EQ(h.rig.current(), "variant");
-    EXPECT_EQ(p->gameplayPage, 3);
-    EXPECT_TRUE(p->stickersButton && p->saveAlbumButton);
+    EXPECT_EQ(p->gameplayPage(), 3);
+    EXPECT_TRUE(p->endPage().stickersButton() && p->endPage().saveAlbumButton());
     EXPECT_TRUE(p->GameplayButton(p->content().INDEX_HOME)->isVisible);
 }
 

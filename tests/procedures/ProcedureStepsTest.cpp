@@ -15,8 +15,8 @@ using engine::Obj;
 using engine::Vec2;
 
 int ShownHint(const ProcedureScene& p) {
-    for (std::size_t i = 0; i < p.HintSparkle.size(); ++i) {
-        if (p.HintSparkle[i]->isVisible) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < p.HintSparkle().size(); ++i) {
+        if (p.HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
     }
     return 0;
 }
@@ -50,7 +50,7 @@ class Injection : public ::testing::Test {
     void Wipe() {
         player.Rub("alcohol", SwabWipe::kGoal);
         player.Lift();
-        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 1000));
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 1000));
     }
 };
 
@@ -66,13 +66,13 @@ TEST_F(Injection, ScrubCountCarriesOverCopiesAndCountsOnlyOnTheTarget) {
     player.Lift();
     w.Run(1000);
     EXPECT_EQ(p->wipe.scrubCount, 124);
-    EXPECT_EQ(p->stepIndex, 1);
+    EXPECT_EQ(p->stepIndex(), 1);
     // One counted move with a new copy completes the wipe.
     player.Rub("alcohol", 1);
     EXPECT_EQ(p->wipe.scrubCount, 0);
-    EXPECT_EQ(p->stepIndex, 1) << "the copy fades first";
+    EXPECT_EQ(p->stepIndex(), 1) << "the copy fades first";
     w.Run(SwabWipe::kFadeMs);
-    EXPECT_EQ(p->stepIndex, 2);
+    EXPECT_EQ(p->stepIndex(), 2);
     player.Lift();
 }
 
@@ -115,8 +115,8 @@ TEST_F(Injection, TheSyringeLetGoAwayFromTheSiteGoesBackToRest) {
     player.Lift();
     EXPECT_DOUBLE_EQ(syringe->x, rest.x);
     EXPECT_DOUBLE_EQ(syringe->y, rest.y);
-    ASSERT_TRUE(p->HintArrow);
-    EXPECT_DOUBLE_EQ(p->HintArrow->x, rest.x - 50) << "the arrow back beside the syringe";
+    ASSERT_TRUE(p->HintArrow());
+    EXPECT_DOUBLE_EQ(p->HintArrow()->x, rest.x - 50) << "the arrow back beside the syringe";
     EXPECT_EQ(w.Played("Stethescope pick up.mp3").size(), steth + 1);
 }
 
@@ -144,21 +144,21 @@ TEST_P(HiddenTool, TheHintStillMarksIt) {
     } else {
         player.Rub("alcohol", SwabWipe::kGoal);
         player.Lift();
-        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 1000));
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 1000));
         ASSERT_TRUE(player.Drop("needle"));
         player.Swipe(player.Tool("needle"));  // the syringe shows; the needle lies hidden
         hidden = player.Tool("needle");
         other = player.Tool("vial");
     }
     ASSERT_FALSE(hidden->isVisible);
-    EXPECT_EQ(p->currentToolName, hidden->name);
+    EXPECT_EQ(p->currentToolName(), hidden->name);
     w.Run(200);
     EXPECT_EQ(ShownHint(*p), 0) << "paused since the drop";
     player.Tap(other);
-    w.Run(ProcedureScene::kFrameMs);
+    w.Run(Guidance::kFrameMs);
     const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
-    const Vec2 at = ContentPosition(*p->HintSparkle[static_cast<std::size_t>(shown - 1)]);
+    const Vec2 at = ContentPosition(*p->HintSparkle()[static_cast<std::size_t>(shown - 1)]);
     EXPECT_NEAR(at.x, ContentPosition(*hidden).x, 1e-6);
     EXPECT_NEAR(at.y, ContentPosition(*hidden).y, 1e-6);
 }
@@ -181,23 +181,23 @@ class Butterfly : public ::testing::Test {
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(player.Drop("band"));
         player.Tap(Hand());
-        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 2000));
         player.Rub("alcohol", SwabWipe::kGoal);
         player.Lift();
-        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 3; }, 1000));
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 3; }, 1000));
         ASSERT_TRUE(player.Drop("needle"));
-        ASSERT_TRUE(w.Until([&] { return p->stepIndex == 4; }, 2000));
+        ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 4; }, 2000));
         for (int v = 0; v < 3; ++v) {
             ASSERT_TRUE(player.Drop("vial"));
             ASSERT_TRUE(w.Until([&] { return !player.Tool("vial")->isVisible; }, 1000));
-            ASSERT_TRUE(
-                w.Until([&] { return player.Tool("vial")->isVisible || p->stepIndex == 5; }, 6000));
+            ASSERT_TRUE(w.Until(
+                [&] { return player.Tool("vial")->isVisible || p->stepIndex() == 5; }, 6000));
         }
         ASSERT_TRUE(player.Drop("cottonball"));
     }
     int Frame() const {
-        for (std::size_t i = p->patientFrames.size(); i > 0; --i) {
-            if (p->patientFrames[i - 1]->isVisible) return static_cast<int>(i);
+        for (std::size_t i = p->patientFrames().size(); i > 0; --i) {
+            if (p->patientFrames()[i - 1]->isVisible) return static_cast<int>(i);
         }
         return 0;
     }
@@ -205,12 +205,12 @@ class Butterfly : public ::testing::Test {
 
 TEST_F(Butterfly, BuildPatientReplacesThePatientGroup) {
     ASSERT_NE(p, nullptr);
-    const engine::GroupRef first = p->patientGroup;
-    p->BuildPatient(*p->baseGroup);
+    const engine::GroupRef first = p->patientGroup();
+    p->BuildPatient(*p->baseGroup());
     EXPECT_FALSE(first->exists());
     EXPECT_EQ(w.rig().findAll("patientGroup").size(), 1u);
-    EXPECT_EQ(p->baseGroup->indexOf(p->patientGroup.get()), 0u) << "still the bottom layer";
-    EXPECT_EQ(p->patientFrames.size(), 3u);
+    EXPECT_EQ(p->baseGroup()->indexOf(p->patientGroup().get()), 0u) << "still the bottom layer";
+    EXPECT_EQ(p->patientFrames().size(), 3u);
 }
 
 TEST_F(Butterfly, ASwabOnItsTargetOutOfTurnCountsNothing) {
@@ -218,7 +218,7 @@ TEST_F(Butterfly, ASwabOnItsTargetOutOfTurnCountsNothing) {
     player.Rub("alcohol", SwabWipe::kGoal + 10);
     player.Lift();
     w.Run(1000);
-    EXPECT_EQ(p->stepIndex, 1);
+    EXPECT_EQ(p->stepIndex(), 1);
     EXPECT_EQ(w.rig().findAll("alcohol").size(), 1u);
     // The needle has no target yet: it comes back to the tray.
     const Obj needle = player.Tool("needle");
@@ -230,11 +230,11 @@ TEST_F(Butterfly, ASwabOnItsTargetOutOfTurnCountsNothing) {
     // After the pump the wipe needs its full count: nothing was carried from before.
     ASSERT_TRUE(player.Drop("band"));
     player.Tap(Hand());
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 2000));
     player.Rub("alcohol", SwabWipe::kGoal - 1);
     player.Lift();
     w.Run(1000);
-    EXPECT_EQ(p->stepIndex, 2);
+    EXPECT_EQ(p->stepIndex(), 2);
 }
 
 TEST_F(Butterfly, OnlyAFingerLiftedOverTheHandPumps) {
@@ -253,13 +253,13 @@ TEST_F(Butterfly, OnlyAFingerLiftedOverTheHandPumps) {
     player.Press({100, 600});
     player.Move(ProcedurePlayer::Centre(hand));
     player.Lift();
-    ASSERT_TRUE(w.Until([&] { return p->stepIndex == 2; }, 2000));
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 2000));
     EXPECT_EQ(Frame(), 3);
     const std::size_t chimes = w.Played("chime.mp3").size();
     player.Tap(hand);
     w.Run(1000);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes) << "the area is inert after the pump";
-    EXPECT_EQ(p->stepIndex, 2);
+    EXPECT_EQ(p->stepIndex(), 2);
 }
 
 TEST_F(Butterfly, OnlyAMoveOfATouchBegunOnTheTourniquetReleasesIt) {
@@ -275,15 +275,15 @@ TEST_F(Butterfly, OnlyAMoveOfATouchBegunOnTheTourniquetReleasesIt) {
     w.Run(1000);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes);
     EXPECT_DOUBLE_EQ(tourniquet->alpha, 1);
-    EXPECT_EQ(p->stepIndex, 5);
+    EXPECT_EQ(p->stepIndex(), 5);
     player.Swipe(tourniquet);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 1);
-    EXPECT_FALSE(p->HintArrow);
+    EXPECT_FALSE(p->HintArrow());
     w.Run(Tourniquet::kReleaseFadeMs);
     EXPECT_DOUBLE_EQ(tourniquet->alpha, 0);
-    EXPECT_EQ(p->phaseIndex, 1);
+    EXPECT_EQ(p->phaseIndex(), 1);
     w.Run(Tourniquet::kReleaseWaitMs);
-    EXPECT_EQ(p->phaseIndex, 2);
+    EXPECT_EQ(p->phaseIndex(), 2);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 2);
 }
 
@@ -302,7 +302,7 @@ TEST_F(Butterfly, ATouchBegunOnTheTourniquetIsHeardWhereverItGoes) {
     EXPECT_EQ(w.rig().engine().touch().focus(), nullptr);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 1) << "released by its own touch";
     w.Run(Tourniquet::kReleaseFadeMs + Tourniquet::kReleaseWaitMs);
-    EXPECT_EQ(p->phaseIndex, 2);
+    EXPECT_EQ(p->phaseIndex(), 2);
 }
 
 // The arrow's forms: where one pass puts it, and that Remove ends the loop.

@@ -84,8 +84,8 @@ class ProcedureWorld {
     void Note() {
         ProcedureScene* s = reached();
         if (s == nullptr) return;
-        const std::string file = s->InstructionBanner && s->InstructionBanner->exists()
-                                     ? s->InstructionBanner->file
+        const std::string file = s->InstructionBanner() && s->InstructionBanner()->exists()
+                                     ? s->InstructionBanner()->file
                                      : std::string();
         if (banners.empty() || banners.back() != file) banners.push_back(file);
     }

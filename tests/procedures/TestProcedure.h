@@ -70,7 +70,7 @@ inline ProcedureDefinition TestDefinition(SaveForm form = SaveForm::File) {
                       {"needle", ToolListener::Drag},
                       {"cottonball", ToolListener::CottonCopy},
                       {"vial", ToolListener::Drag}},
-        .saveForm = form,
+        .endPage = {.saveForm = form},
     };
 }
 
@@ -140,7 +140,7 @@ class Harness {
     }
     TestProcedure& scene() { return *dynamic_cast<TestProcedure*>(rig.currentScene()); }
     engine::Obj Tool(const std::string& name) {
-        for (const engine::Obj& t : scene().sceneObjects.tools) {
+        for (const engine::Obj& t : scene().tools()) {
             if (t->name == name) return t;
         }
         return nullptr;
@@ -186,8 +186,7 @@ class Harness {
         using TestProcedure::TestProcedure;
         void create() override {
             TestProcedure::create();
-            gameplayPage = 3;
-            SetGameplayPage();
+            SetGameplayPage(3);
         }
     };
     engine::SceneFactory EndPageFactory(SaveForm form) {

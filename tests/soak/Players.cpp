@@ -138,7 +138,7 @@ std::string LeaveByHome(testing::GameRig& g) {
     // An open sticker page covers the screen: a sticker in view is picked, which closes it.
     for (int i = 0; i < 3; ++i) {
         auto* s = Current<ProcedureScene>(g);
-        if (!s || !s->StickerPicker || !s->StickerPicker->isShownInTree()) break;
+        if (!s || !s->StickerPicker() || !s->StickerPicker()->isShownInTree()) break;
         ClearOverlays(g.rig);
         g.rig.advance(1000);  // a fling comes to rest: a tap then reaches the sticker
         for (const Obj& o : g.rig.findAll("stickerOption")) {
@@ -198,8 +198,8 @@ std::string PlayLab(testing::GameRig& g) {
 // Where a procedure stands: a move that changes it made progress.
 auto Progress(testing::GameRig& g) {
     auto* s = Current<ProcedureScene>(g);
-    return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex : 0, s ? s->stepIndex : 0,
-                           s ? s->gameplayPage : 0);
+    return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex() : 0, s ? s->stepIndex() : 0,
+                           s ? s->gameplayPage() : 0);
 }
 
 // What a finger can reach in the scene (each shown object that listens, and where it is),
@@ -243,7 +243,7 @@ std::string SolveSteps(testing::GameRig& g) {
         if (Left(rig, start)) return {};
         auto* s = Current<ProcedureScene>(g);
         if (!s) return "the procedure is gone without a scene change";
-        if (s->gameplayPage >= 3) return LeaveByHome(g);
+        if (s->gameplayPage() >= 3) return LeaveByHome(g);
         const auto before = Progress(g);
         const auto reachable = Reachable(g);
         auto moved = [&] { return Progress(g) != before; };
@@ -256,7 +256,7 @@ std::string SolveSteps(testing::GameRig& g) {
         }
         // The one the hint marks: the last of that name in tray order.
         Obj tool;
-        for (auto it = s->sceneObjects.tools.rbegin(); it != s->sceneObjects.tools.rend(); ++it) {
+        for (auto it = s->tools().rbegin(); it != s->tools().rend(); ++it) {
             if ((*it)->name == step && (*it)->exists() && (*it)->isShownInTree()) {
                 tool = *it;
                 break;
@@ -309,7 +309,7 @@ std::string SolveSteps(testing::GameRig& g) {
     if (!s) return "the procedure is gone";
     // What became of the step's tools, for the report.
     std::string tools;
-    for (const Obj& t : s->sceneObjects.tools) {
+    for (const Obj& t : s->tools()) {
         if (t->name != s->CurrentStepName()) continue;
         const ToolFields* f = t->findFields<ToolFields>();
         tools += std::string("; a \"") + t->name + "\"" + (t->exists() ? "" : " removed") +
@@ -320,15 +320,16 @@ std::string SolveSteps(testing::GameRig& g) {
                                                                 : " without a target");
     }
     return "stuck at step \"" + s->CurrentStepName() + "\" (phase " +
-           std::to_string(s->phaseIndex) + ", step " + std::to_string(s->stepIndex) + ")" + tools;
+           std::to_string(s->phaseIndex()) + ", step " + std::to_string(s->stepIndex()) + ")" +
+           tools;
 }
 
 // The feeding scene: a food to the mouth, then home.
 std::string PlayEat(testing::GameRig& g) {
-    if (auto* eat = Current<EatScene>(g); eat && eat->mouthTarget) {
-        for (const Obj& t : eat->sceneObjects.tools) {
+    if (auto* eat = Current<EatScene>(g); eat && eat->mouthTarget()) {
+        for (const Obj& t : eat->tools()) {
             if (!t->exists() || !t->isShownInTree() || !t->hasTouchListener()) continue;
-            const Vec2 mouth = Centre(eat->mouthTarget);
+            const Vec2 mouth = Centre(eat->mouthTarget());
             Carry(g.rig, Centre(t), mouth);
             g.rig.release(mouth.x, mouth.y);
             g.rig.advance(EatScene::kFadeMs + 100);

@@ -299,10 +299,11 @@ class Visit {
         if (!proc) return;
         SoakFigures::Depth& d = figures_.depth[proc->name()];
         if (d.total == 0) {
-            for (const auto& phase : proc->StepList) d.total += phase.size();
+            for (const auto& phase : proc->steps().StepList()) d.total += phase.size();
         }
-        if (!proc->CurrentStepName().empty()) d.steps.insert({proc->phaseIndex, proc->stepIndex});
-        if (proc->gameplayPage >= 3) d.endPage = true;
+        if (!proc->CurrentStepName().empty())
+            d.steps.insert({proc->phaseIndex(), proc->stepIndex()});
+        if (proc->gameplayPage() >= 3) d.endPage = true;
     }
 
     void gesture() {
@@ -503,7 +504,7 @@ class Visit {
     void directedDrop(ProcedureScene& proc) {
         const std::string name = proc.CurrentStepName();
         Obj tool;
-        for (const Obj& t : proc.sceneObjects.tools) {
+        for (const Obj& t : proc.tools()) {
             if (t && t->exists() && t->name == name && t->isShownInTree()) {
                 tool = t;
                 break;

@@ -1,0 +1,318 @@
+// Gameplay pages, stickers and saving.
+#include "procedures/EndPage.h"
+
+#include "engine/Alerts.h"
+#include "engine/DisplayHelper.h"
+#include "engine/Engine.h"
+#include "shell/StartUp.h"
+#include "shell/audiodata.h"
+
+namespace medplay {
+
+namespace {
+
+// A tap listener for objects that answer touches only: the tap ends there instead of
+// reaching a button that lies beneath.
+bool SwallowTap(engine::TapEvent&) {
+    return true;
+}
+
+std::string StickerPicture(int n) {
+    return "Images/STICKERS/" + std::to_string(n) + ".png";
+}
+
+}  // namespace
+
+int AlbumRingNext(int last) {
+    const int n = last + 1;
+    return n < 1 || n > kMaxSavedImages ? 1 : n;
+}
+
+std::string AlbumRingPicture(int n) {
+    return std::to_string(n) + ".png";
+}
+
+std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n) {
+    const engine::Files& files = engine.files();
+    const std::string picture = AlbumRingPicture(n);
+    const std::string partial = picture + ".tmp";
+    const auto partialPath = files.resolve(partial, engine::BaseDir::Documents);
+    if (!partialPath) return "no documents folder for " + picture;
+    // The old picture stays whole until the new one is complete.
+    if (!engine.device().saveObjectPng(obj, *partialPath)) {
+        files.remove(partial, engine::BaseDir::Documents);
+        return "cannot write " + picture;
+    }
+    if (!files.rename(partial, picture, engine::BaseDir::Documents)) {
+        files.remove(partial, engine::BaseDir::Documents);
+        return "cannot replace " + picture;
+    }
+    if (!files.writeText(kImagesSavedFile, std::to_string(n), engine::BaseDir::Documents)) {
+        return std::string("cannot write ") + kImagesSavedFile;
+    }
+    return {};
+}
+
+EndPage::EndPage(const engine::Scene& scene, Shell& shell, EndPageLayout layout)
+    : scene_(scene), shell_(shell), layout_(std::move(layout)) {}
+
+void EndPage::Sound(int index) const {
+    if (playSound_) playSound_(index);
+}
+
+void EndPage::Build(const ContentTable& table, engine::Group& uiGroup, SoundPlayer playSound,
+                    PageHook onPage) {
+    table_ = &table;
+    uiGroup_ = &uiGroup;
+    playSound_ = std::move(playSound);
+    onPage_ = std::move(onPage);
+    page_ = 1;
+    gameplayUI_.clear();
+    stickersButton_.reset();
+    saveButton_.reset();
+    placedStickers_.clear();
+    placed_ = std::make_shared<engine::Group>();
+    placed_->name = "placedStickerGroup";
+    picker_ = std::make_shared<engine::Group>();
+    picker_->name = "StickerPicker";
+    for (const LayoutRecord& r : table.GAMEPLAY_OBJ) {
+        auto button = shell_.CreateImage(r);
+        uiGroup.insert(button);
+        gameplayUI_.push_back(button);
+        if (button->name == "undoSticker") {
+            button->addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
+            button->addTapListener(SwallowTap);
+        } else {
+            button->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        }
+    }
+}
+
+engine::Obj EndPage::GameplayButton(int index) const {
+    const engine::Obj* b = ItemAt(gameplayUI_, index);
+    return b != nullptr ? *b : nullptr;
+}
+
+void EndPage::SetGameplayPage(int page) {
+    page_ = page;
+    if (table_ == nullptr) return;
+    const engine::Obj home = GameplayButton(table_->INDEX_HOME);
+    const engine::Obj undo = GameplayButton(table_->INDEX_RESTART);
+    switch (page_) {
+        case 1:
+        case 2:
+            engine::SetObjectShown(home, false);
+            engine::SetObjectShown(undo, false);
+            engine::SetObjectShown(picker_, false);
+            RemoveEndPageButtons();
+            break;
+        case 3:
+            engine::SetObjectShown(home, true);
+            engine::SetObjectShown(undo, true);
+            MakeEndPageButtons();
+            break;
+        default:
+            break;
+    }
+    if (onPage_) onPage_(page_);
+}
+
+void EndPage::MakeEndPageButtons() {
+    const ContentTable& t = *table_;
+    // The page is the closing one: entering it again keeps the pair it made.
+    if (!stickersButton_) {
+        stickersButton_ = shell_.CreateImage(layout_.stickersButton.value_or(LayoutRecord{
+            .IMG = t.DIR_GUI + "button_stickers.png",
+            .W = 229,
+            .H = 94,
+            .X = t.WMID_ - 225,
+            .Y = t.H_ - 100,
+            .NAME = "stickers",
+            .CLICKABLE = true,
+        }));
+        stickersButton_->addTouchListener(
+            [this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
+        stickersButton_->addTapListener(SwallowTap);
+        uiGroup_->insert(stickersButton_);
+    }
+    if (!saveButton_) {
+        saveButton_ = shell_.CreateImage(layout_.saveButton.value_or(LayoutRecord{
+            .IMG = t.DIR_GUI + "button_gallery.png",
+            .W = 128,
+            .H = 128,
+            .X = t.WMID_ + 275,
+            .Y = t.H_ - 100,
+            .NAME = "saveAlbumButton",
+            .CLICKABLE = true,
+        }));
+        saveButton_->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        uiGroup_->insert(saveButton_);
+    }
+}
+
+void EndPage::RemoveEndPageButtons() {
+    if (stickersButton_) stickersButton_->removeSelf();
+    if (saveButton_) saveButton_->removeSelf();
+    stickersButton_.reset();
+    saveButton_.reset();
+}
+
+bool EndPage::OnSceneUITouch(engine::TapEvent& e) {
+    Sound(CLICK_SOUND);
+    if (!e.target) return false;
+    const std::string& n = e.target->name;
+    if (n == "homeButton") {
+        scene_.engine().scenes().gotoScene("mainmenu", engine::Transition::plainFade());
+        scene_.engine().send("showInterstitial");
+        return true;
+    }
+    if (n == "close") {
+        Sound(CLICK_SOUND);
+        engine::SetObjectShown(picker_, false);
+        return true;
+    }
+    if (n == "stickerOption") {
+        Sound(CLICK_SOUND);
+        PlaceSticker(e.target->value);
+        if (layout_.pickerCloseDelayMs <= 0) {
+            engine::SetObjectShown(picker_, false);
+        } else {
+            scene_.after(layout_.pickerCloseDelayMs,
+                         [this] { engine::SetObjectShown(picker_, false); });
+        }
+        return true;  // never on to a button or a tool beneath
+    }
+    if (n == "saveAlbumButton") {
+        SaveToAlbum();
+        return true;
+    }
+    if (n == "backward" || n == "forward") {
+        SetGameplayPage(page_ + (n == "forward" ? 1 : -1));
+        return true;
+    }
+    return false;
+}
+
+bool EndPage::OnSceneUITouch(engine::TouchEvent& e) {
+    if (!e.target) return false;
+    const std::string& n = e.target->name;
+    if (n == "stickers") {
+        if (e.phase == engine::Phase::Ended) {
+            Sound(CLICK_SOUND);
+            scene_.after(kPickerDelayMs, [this] { engine::SetObjectShown(picker_, true); });
+        }
+        return true;
+    }
+    if (n == "selectedSticker") return OnStickerTouch(e);
+    if (n == "undoSticker") {
+        if (e.phase == engine::Phase::Ended) UndoSticker();
+        return true;
+    }
+    return false;
+}
+
+bool EndPage::OnStickerTouch(engine::TouchEvent& e) {
+    const engine::Obj s = e.target;
+    StickerFields& f = s->fields<StickerFields>();
+    return engine::ui::Drag(
+        scene_.engine(), s, f, e,
+        {.follow = engine::ui::Follow::GrabOffset, .began = [&s] { s->toFront(); }});
+}
+
+void EndPage::BuildStickerPicker() {
+    const ContentTable& t = *table_;
+    auto bg = scene_.engine().newRect(t.W_, t.H_);
+    bg->name = "stickerBG";
+    bg->fill = {0, 0, 0, 100};
+    bg->x = t.W_ / 2;
+    bg->y = t.H_ / 2;
+    picker_->insert(bg);
+
+    auto scroll = shell_.CreateScrollview(t.SCROLL_STICKER);
+    scroll->name = "scrollSticker";
+    picker_->insert(scroll);
+    scroll_ = scroll;
+
+    for (const LayoutRecord& r : t.SCROLL_STICKER_OBJECT) {
+        auto obj = shell_.CreateImage(r);
+        obj->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        scroll->insert(obj);
+    }
+    options_.clear();
+    for (int i = 1; i <= t.TOTAL_STICKER; ++i) {
+        const int col = (i - 1) % kStickersPerRow;
+        const int row = (i - 1) / kStickersPerRow;
+        auto obj = shell_.CreateImage({.IMG = StickerPicture(i),
+                                       .W = kStickerSize,
+                                       .H = kStickerSize,
+                                       .X = 90 + kStickerPitch * col,
+                                       .Y = 175 + kStickerPitch * row,
+                                       .NAME = "stickerOption",
+                                       .CLICKABLE = true});
+        obj->value = i;
+        obj->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        options_.push_back(obj);
+        scroll->insert(obj);
+    }
+    engine::SetObjectShown(picker_, false);
+}
+
+void EndPage::PlaceSticker(int n) {
+    const ContentTable& t = *table_;
+    const int w = static_cast<int>(t.W_), h = static_cast<int>(t.H_);
+    const int x = scene_.engine().random().between(100, w - 100);
+    const int y = scene_.engine().random().between(h / 2 - 100, h / 2 + 100);
+    auto sticker = shell_.CreateImage({.IMG = StickerPicture(n),
+                                       .W = kStickerSize,
+                                       .H = kStickerSize,
+                                       .X = static_cast<double>(x),
+                                       .Y = static_cast<double>(y),
+                                       .NAME = "selectedSticker",
+                                       .CLICKABLE = true});
+    sticker->fields<StickerFields>();
+    sticker->addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
+    // A tap on a sticker dragged over the home button must not go home.
+    sticker->addTapListener(SwallowTap);
+    placedStickers_.push_back(sticker);
+    placed_->insert(sticker);
+}
+
+void EndPage::UndoSticker() {
+    if (placedStickers_.empty()) return;
+    Sound(UNDO_SOUND);
+    placedStickers_.back()->removeSelf();
+    placedStickers_.pop_back();
+}
+
+void EndPage::RemovePlacedStickers() {
+    if (placed_) placed_->removeSelf();
+}
+
+bool EndPage::SaveToAlbum() {
+    return layout_.saveForm == SaveForm::Capture ? CaptureSave() : FileSave();
+}
+
+bool EndPage::FileSave() {
+    Sound(CLICK_SOUND);
+    const int n = AlbumRingNext(shell_.imagesSaved);
+    const std::string failed = AlbumRingWrite(scene_.engine(), scene_.view(), n);
+    if (!failed.empty()) {
+        scene_.engine().log().warning("picture not saved: " + failed);
+        return false;
+    }
+    shell_.imagesSaved = n;
+    scene_.engine().alerts().show({.title = "", .message = kSavedMessage, .buttons = {"OK"}});
+    return true;
+}
+
+bool EndPage::CaptureSave() {
+    Sound(CLICK_SOUND);
+    if (!scene_.engine().device().captureToAlbum()) {
+        scene_.engine().log().warning("screen capture into the photo album failed");
+        return false;
+    }
+    scene_.engine().alerts().show({.title = "", .message = kSavedMessage, .buttons = {"OK"}});
+    return true;
+}
+
+}  // namespace medplay

@@ -1,0 +1,150 @@
+// The sparkles, the hint arrow and the banner.
+#include "procedures/Guidance.h"
+
+#include "engine/DisplayHelper.h"
+#include "engine/Engine.h"
+
+namespace medplay {
+
+void Blink(const engine::Scene& scene, const engine::Obj& picture, const std::string& tag,
+           double halfMs, std::function<void(engine::TweenId)> onTween) {
+    // A missing picture would make the tween a bare wait that loops for nothing.
+    if (!picture || !picture->exists()) return;
+    const std::weak_ptr<engine::DisplayObject> weak = picture;
+    auto back = [&scene, weak, tag, halfMs, onTween] {
+        auto p = weak.lock();
+        if (!p || !p->exists()) return;
+        const engine::TweenId id = scene.tween(
+            p, {.alpha = 1,
+                .timeMs = halfMs,
+                .onComplete = [&scene, weak, tag, halfMs,
+                               onTween] { Blink(scene, weak.lock(), tag, halfMs, onTween); },
+                .tag = tag});
+        if (onTween) onTween(id);
+    };
+    const engine::TweenId id =
+        scene.tween(picture, {.alpha = 0, .timeMs = halfMs, .onComplete = back, .tag = tag});
+    if (onTween) onTween(id);
+}
+
+Guidance::Guidance(const engine::Scene& scene) : scene_(scene) {}
+
+void Guidance::SetLayers(engine::Group* arrowGroup, engine::Group* bannerGroup, double width,
+                         double height) {
+    arrowGroup_ = arrowGroup;
+    bannerGroup_ = bannerGroup;
+    width_ = width;
+    height_ = height;
+}
+
+void Guidance::MakeSparkles(engine::Group& into) {
+    auto frames = [&](const std::string& prefix, int count, const char* name) {
+        std::vector<engine::Obj> out;
+        for (int i = 1; i <= count; ++i) {
+            auto pic = scene_.engine().newImage(prefix + std::to_string(i) + ".png", kSparkleSize,
+                                                kSparkleSize);
+            pic->name = name;
+            pic->xScale = pic->yScale = kSparkleScale;
+            pic->isVisible = false;
+            into.insert(pic);
+            out.push_back(pic);
+        }
+        return out;
+    };
+    completion_ = frames("Images/effect/complete/found", kCompletionFrames, "CompletionSparkle");
+    hint_ = frames("Images/effect/hint/hint", kHintFrames, "HintSparkle");
+}
+
+void Guidance::HideHintSparkle() {
+    for (const engine::Obj& pic : hint_) pic->isVisible = false;
+}
+
+void Guidance::StopHint() {
+    scene_.engine().tweens().cancel("next", scene_.owner());
+    HideHintSparkle();
+}
+
+void Guidance::RestartHint(const std::string& name) {
+    currentToolName = name;
+    StopHint();
+    PlayHintSparkle();
+}
+
+void Guidance::PlayHintSparkle(int i) {
+    if (currentToolName.empty() || !findTool_) return;
+    if (i < 1 || i > kHintFrames) i = 1;
+    const engine::Obj tool = findTool_(currentToolName);
+    if (!tool || !tool->exists()) return;
+    if (!sparkleHiddenTools_ && (!tool->isVisible || tool->alpha <= 0)) return;
+    if (i > static_cast<int>(hint_.size())) return;
+    const engine::Obj pic = hint_[static_cast<std::size_t>(i - 1)];
+    if (!pic->exists()) return;
+    engine::MoveToContent(*pic, engine::ContentPosition(*tool));
+    pic->isVisible = true;
+    pic->toFront();
+    const std::weak_ptr<engine::DisplayObject> weak = pic;
+    scene_.tween(pic, {.timeMs = kFrameMs,
+                       .onComplete =
+                           [this, weak, i] {
+                               if (auto p = weak.lock()) p->isVisible = false;
+                               PlayHintSparkle(i + 1);
+                           },
+                       .tag = "next"});
+}
+
+void Guidance::PlayCompletionSparkle(const engine::Obj& pos, int i) {
+    if (i < 1 || i > kCompletionFrames || !pos) return;
+    if (i > static_cast<int>(completion_.size())) return;
+    const engine::Obj pic = completion_[static_cast<std::size_t>(i - 1)];
+    if (!pic->exists()) return;
+    engine::MoveToContent(*pic, engine::ContentPosition(*pos));
+    pic->isVisible = true;
+    pic->toFront();
+    const std::weak_ptr<engine::DisplayObject> weak = pic;
+    scene_.tween(pic, {.timeMs = kFrameMs,
+                       .onComplete =
+                           [this, weak, pos, i] {
+                               if (auto p = weak.lock()) p->isVisible = false;
+                               PlayCompletionSparkle(pos, i + 1);
+                           },
+                       .tag = "animations"});
+}
+
+void Guidance::ShowHintArrowAt(const engine::Obj& target, bool flip) {
+    if (arrow_) {
+        scene_.engine().tweens().cancel(arrowBlink_);
+        arrow_->removeSelf();
+        arrow_.reset();
+        arrowBlink_ = {};
+    }
+    if (!target || !target->exists() || arrowGroup_ == nullptr) return;
+    const engine::Vec2 p = engine::ContentPosition(*target);
+    auto arrow = scene_.engine().newImage(kArrowPicture, kArrowSize, kArrowSize);
+    arrow->name = "HintArrow";
+    arrowGroup_->insert(arrow);
+    engine::MoveToContent(*arrow, {p.x - kArrowSize, p.y + kArrowSize / 2});
+    if (flip) arrow->xScale = -1;
+    arrow_ = arrow;
+    const std::weak_ptr<engine::DisplayObject> weak = arrow;
+    Blink(scene_, arrow, "animations", kBlinkMs, [this, weak](engine::TweenId id) {
+        if (weak.lock() == arrow_) arrowBlink_ = id;
+    });
+}
+
+void Guidance::ShowBanner(const std::string& file) {
+    RemoveBanner();
+    if (bannerGroup_ == nullptr) return;
+    auto banner = scene_.engine().newImage("Images/text/" + file, kBannerWidth, kBannerHeight);
+    banner->name = "InstructionBanner";
+    banner->x = 0.5 * width_;
+    banner->y = 0.075 * height_;
+    bannerGroup_->insert(banner);
+    banner_ = banner;
+}
+
+void Guidance::RemoveBanner() {
+    if (banner_) banner_->removeSelf();
+    banner_.reset();
+}
+
+}  // namespace medplay

@@ -1,6 +1,8 @@
-// Registration of the lab and feeding scenes, one scene class and two profiles each.
+// Registration of the IV medication, lab and feeding scenes: one scene class each, with a
+// profile per name.
 #include "followup/followup.h"
 
+#include "followup/IvMedicationScene.h"
 #include "followup/eat.h"
 #include "followup/lab.h"
 
@@ -18,6 +20,7 @@ void RegisterFollowupScenes(Shell& shell) {
         scenes.registerScene(
             eatName, ProcedureSceneFactory<EatScene>(shell, EatDefinition(), std::move(eat)));
     }
+    RegisterIvMedicationScenes(shell);
 }
 
 }  // namespace medplay

@@ -10,6 +10,14 @@ PointingArrowForm PointingArrowForm::Line(double dy, double dx, double rotation)
     return {.scale = 0.4, .rotation = rotation, .dx = dx, .dy = dy};
 }
 
+PointingArrowForm PointingArrowForm::VialDraw() {
+    return Line();
+}
+
+PointingArrowForm PointingArrowForm::IvMedication(double dy, double rotation) {
+    return Line(dy, 0, rotation);
+}
+
 PointingArrowForm PointingArrowForm::Injection() {
     return {.scale = 0.5,
             .rotation = 180,

@@ -25,6 +25,10 @@ struct PointingArrowForm {
 
     // The line, vial-draw and IV medication scenes: "point", 400 ms steps and a wait.
     static PointingArrowForm Line(double dy = 250, double dx = 0, double rotation = 0);
+    // The vial-draw pushes: the line form, unrotated, 250 down.
+    static PointingArrowForm VialDraw();
+    // The IV medication gestures: the line form with a vertical offset only.
+    static PointingArrowForm IvMedication(double dy = 250, double rotation = 0);
     // The injection scenes: turned up, 200 up in 300 ms, 500 ms fade, no wait, "uparrow".
     static PointingArrowForm Injection();
     // The surgery scenes: down by `distance` (0.4H) in 600 ms, 300 ms fade, no wait,

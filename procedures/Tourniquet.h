@@ -2,6 +2,8 @@
 // release that closes the cotton step.
 #pragma once
 
+#include <vector>
+
 #include "engine/DisplayObject.h"
 #include "procedures/ProcedureScene.h"
 
@@ -67,5 +69,12 @@ class Tourniquet {
     engine::ListenerId handListener_ = 0;
     engine::ListenerId releaseListener_ = 0;
 };
+
+// The arms of the blood draws with a tourniquet, patient 1 first: the pictures "Vornel_" figure
+// "Arm_BG" set frame ".png" (standard: a boy with two frames, a girl and a second boy with
+// three; vaccine: a boy and a girl with three), the band and swab targets ("bandTarget",
+// "swabTarget"), and the tourniquet's place with, for the standard first boy, the place it
+// jumps to as the vein shows ("tourniquetVein").
+std::vector<PatientArt> TourniquetArms(PlayMode mode, const ContentTable& table);
 
 }  // namespace medplay

@@ -1,7 +1,6 @@
 // The butterfly blood draw, "butterfly" and "butterfly_vaccine": band and fist pump, wipe,
 // butterfly needle, three vials filled drop by drop, cotton ball and tourniquet release.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "procedures/CommonSteps.h"
@@ -179,36 +178,9 @@ ProcedureDefinition ButterflyDefinition() {
     };
 }
 
-// Pictures of one arm: "Vornel_" word "Arm_BG" set letter ".png", frames a, b and c; the
-// tourniquet's place, and the place it jumps to when the vein shows, if it does.
-PatientArt Arm(const ContentTable& t, const std::string& word, const char* set, int frames,
-               Placement tourniquet, std::optional<Placement> veinJump = std::nullopt) {
-    PatientArt art;
-    art.places["bandTarget"] = {0.4 * t.W_, 0.15 * t.H_};
-    art.places["swabTarget"] = {0.5 * t.W_, 0.35 * t.H_};
-    for (int i = 0; i < frames; ++i) {
-        art.pictures.push_back("Vornel_" + word + "Arm_BG" + set + std::string(1, char('a' + i)) +
-                               ".png");
-    }
-    art.places["tourniquet"] = tourniquet;
-    if (veinJump) art.places["tourniquetVein"] = *veinJump;
-    return art;
-}
-
 ModeProfile ButterflyProfile(PlayMode mode) {
     ModeProfile p = MakeModeProfile(mode, "butterfly", "lab");
-    const ContentTable& t = *p.content;
-    const double W = t.W_, H = t.H_;
-    if (mode == PlayMode::Standard) {
-        p.patients = {
-            Arm(t, "Boy", "1", 2, {0.475 * W, 0.22 * H, 0}, Placement{0.475 * W, 0.185 * H}),
-            Arm(t, "Girl", "1", 3, {0.45 * W, 0.24 * H, 25}),
-            Arm(t, "Boy", "2", 3, {0.435 * W, 0.24 * H, 20}),
-        };
-    } else {
-        const Placement fixed{0.475 * W, 0.185 * H, 0};
-        p.patients = {Arm(t, "Boy", "1", 3, fixed), Arm(t, "Girl", "1", 3, fixed)};
-    }
+    p.patients = TourniquetArms(mode, *p.content);
     return p;
 }
 

@@ -6,11 +6,13 @@
 
 namespace medplay {
 
-// "arm_inject", "butt_inject", "butterfly" and their vaccine twins.
+// "arm_inject", "butt_inject", "butterfly", "syringe", "iv_drip", "iv_donation" and their
+// vaccine twins.
 void RegisterProcedureScenes(Shell& shell);
 
 void RegisterArmInject(Shell& shell);
 void RegisterButtInject(Shell& shell);
 void RegisterButterfly(Shell& shell);
+void RegisterVialDraws(Shell& shell);
 
 }  // namespace medplay

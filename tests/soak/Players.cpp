@@ -231,9 +231,12 @@ std::vector<std::tuple<const engine::DisplayObject*, long, long>> Reachable(test
     return out;
 }
 
+// Moves that complete any counted rub in one stroke.
+constexpr int kRubMoves = 12;
+
 // A procedure scene from any state. Each round first carries the current step's tool onto its
 // target and rubs it there (a drop, a wipe); when the step stays, every other shown object
-// that listens gets what a step can ask of it: carried onto its target, swiped, tapped.
+// that listens gets what a step can ask of it: carried onto its target, swiped and rubbed, tapped.
 std::string SolveSteps(testing::GameRig& g) {
     engine::TestRig& rig = g.rig;
     const std::size_t start = rig.history().size();
@@ -291,9 +294,11 @@ std::string SolveSteps(testing::GameRig& g) {
                 if ((progressed = waitFor(1500))) break;
             }
             if (!o->exists() || !o->isShownInTree()) continue;
+            // A swipe that goes on rubbing: the first move swipes, the rest count a rub.
             const Vec2 c = Centre(o);
             rig.press(c.x, c.y);
             rig.move(c.x, c.y - 20);
+            for (int i = 0; i < kRubMoves; ++i) rig.move(c.x + (i % 2) * 6, c.y - 20 + (i % 4) * 3);
             rig.release(c.x, c.y - 20);
             if ((progressed = waitFor(2500))) break;
             if (!o->exists() || !o->isShownInTree()) continue;

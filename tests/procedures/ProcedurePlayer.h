@@ -83,6 +83,13 @@ class ProcedurePlayer {
         const engine::Vec2 c = Centre(target);
         for (int i = 0; i < moves; ++i) Move({c.x + (i % 2 == 0 ? 0 : 6), c.y + (i % 4) * 3});
     }
+    // Press on the object's centre, `moves` small moves about it, lift: a counted rub.
+    void RubOn(const engine::Obj& o, int moves) {
+        const engine::Vec2 c = Centre(o);
+        Press(c);
+        for (int i = 0; i < moves; ++i) Move({c.x + (i % 2 == 0 ? 4 : -4), c.y + (i % 3) * 2});
+        Lift();
+    }
     // Press and lift on the object's centre, without a move.
     void Tap(const engine::Obj& o) {
         Press(o);

@@ -81,13 +81,6 @@ int Art(const Case& c) {
     return c.vaccine ? std::min(p, 2) : p;
 }
 
-void ExpectAt(const Obj& o, Vec2 at, const char* what) {
-    ASSERT_TRUE(o) << what;
-    const Vec2 p = ContentPosition(*o);
-    EXPECT_NEAR(p.x, at.x, 1e-6) << what;
-    EXPECT_NEAR(p.y, at.y, 1e-6) << what;
-}
-
 // The places of the injection tables, written out per case.
 struct InjectionExpect {
     std::string art;

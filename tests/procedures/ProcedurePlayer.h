@@ -109,4 +109,12 @@ class ProcedurePlayer {
     engine::TestRig& rig_;
 };
 
+// The object's reference point lies at the content point.
+inline void ExpectAt(const engine::Obj& o, engine::Vec2 at, const char* what = "") {
+    ASSERT_TRUE(o) << what;
+    const engine::Vec2 p = ContentPosition(*o);
+    EXPECT_NEAR(p.x, at.x, 1e-6) << what;
+    EXPECT_NEAR(p.y, at.y, 1e-6) << what;
+}
+
 }  // namespace medplay::testing

@@ -160,6 +160,21 @@ PatientArt Arm(const ContentTable& t, const std::string& figure, const char* set
 
 }  // namespace
 
+ProcedureDefinition TourniquetDrawDefinition(Steps stepList, Steps bannerList) {
+    return {
+        .StepList = std::move(stepList),
+        .BannerList = std::move(bannerList),
+        // Placed by the profile: the same for every patient of both modes.
+        .firstTargets = {{.name = "bandTarget", .tools = {"band"}},
+                         {.name = "swabTarget", .w = 120, .h = 600, .tools = {"alcohol"}}},
+        .listeners = {{"band", ToolListener::Drag},
+                      {"alcohol", ToolListener::SwabCopy},
+                      {"needle", ToolListener::Drag},
+                      {"vial", ToolListener::Drag},
+                      {"cottonball", ToolListener::CottonCopy}},
+    };
+}
+
 std::vector<PatientArt> TourniquetArms(PlayMode mode, const ContentTable& t) {
     const double W = t.W_, H = t.H_;
     if (mode == PlayMode::Standard) {

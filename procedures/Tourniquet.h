@@ -70,6 +70,10 @@ class Tourniquet {
     engine::ListenerId releaseListener_ = 0;
 };
 
+// What the draws with a tourniquet share in their definition: the band and swab targets at the
+// patient's places, and the listeners of the band, swab, needle, vial and cotton ball.
+ProcedureDefinition TourniquetDrawDefinition(Steps stepList, Steps bannerList);
+
 // The arms of the blood draws with a tourniquet, patient 1 first: the pictures "Vornel_" figure
 // "Arm_BG" set frame ".png" (standard: a boy with two frames, a girl and a second boy with
 // three; vaccine: a boy and a girl with three), the band and swab targets ("bandTarget",

@@ -10,25 +10,17 @@
 namespace medplay {
 
 ProcedureDefinition VialDrawDefinition() {
-    return {
-        .StepList = {{"band", "alcohol", "needle", "vial", "needle", "vial", "needle", "vial",
-                      "cottonball"}},
-        .BannerList = {{"text_applyband.png", "text_alcoholswab.png", "text_insertneedle.png",
-                        "text_bloodvial.png", "text_insertneedle.png", "text_bloodvial.png",
-                        "text_insertneedle.png", "text_bloodvial.png", "text_bandaid.png"}},
-        // The tray is the profile's: the scene names differ in it.
-        .firstTargets = {{.name = "bandTarget", .tools = {"band"}},
-                         {.name = "swabTarget", .w = 120, .h = 600, .tools = {"alcohol"}}},
-        .listeners = {{"band", ToolListener::Drag},
-                      {"alcohol", ToolListener::SwabCopy},
-                      {"needle", ToolListener::Drag},
-                      {"vial", ToolListener::Drag},
-                      {"cottonball", ToolListener::CottonCopy}},
-        // A placed tool lies hidden while its gesture is awaited: no sparkle marks it.
-        .sparkleHiddenTools = false,
-        // The one vial serves all three draws.
-        .keepEnabledOnComplete = {"vial"},
-    };
+    // The tray is the profile's: the scene names differ in it.
+    ProcedureDefinition d = TourniquetDrawDefinition(
+        {{"band", "alcohol", "needle", "vial", "needle", "vial", "needle", "vial", "cottonball"}},
+        {{"text_applyband.png", "text_alcoholswab.png", "text_insertneedle.png",
+          "text_bloodvial.png", "text_insertneedle.png", "text_bloodvial.png",
+          "text_insertneedle.png", "text_bloodvial.png", "text_bandaid.png"}});
+    // A placed tool lies hidden while its gesture is awaited: no sparkle marks it.
+    d.sparkleHiddenTools = false;
+    // The one vial serves all three draws.
+    d.keepEnabledOnComplete = {"vial"};
+    return d;
 }
 
 VialDrawScene::VialDrawScene(const engine::SceneContext& ctx, Shell& shell,

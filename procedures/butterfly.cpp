@@ -161,21 +161,13 @@ class Butterfly : public ProcedureScene {
 };
 
 ProcedureDefinition ButterflyDefinition() {
-    return {
-        .StepList = {{"band", "alcohol", "needle", "vial", "cottonball"}},
-        .BannerList = {{"text_applyband.png", "text_alcoholswab.png", "text_butterflyneedle.png",
-                        "text_bloodvial.png", "text_bandaid.png"}},
-        .toolTable = &ContentTable::BUTTERFLY_TOOLS,
-        .decorationTable = &ContentTable::BUTTERFLY_OBJ,
-        // Placed by the profile: the same for every patient of both modes.
-        .firstTargets = {{.name = "bandTarget", .tools = {"band"}},
-                         {.name = "swabTarget", .w = 120, .h = 600, .tools = {"alcohol"}}},
-        .listeners = {{"band", ToolListener::Drag},
-                      {"alcohol", ToolListener::SwabCopy},
-                      {"needle", ToolListener::Drag},
-                      {"vial", ToolListener::Drag},
-                      {"cottonball", ToolListener::CottonCopy}},
-    };
+    ProcedureDefinition d = TourniquetDrawDefinition(
+        {{"band", "alcohol", "needle", "vial", "cottonball"}},
+        {{"text_applyband.png", "text_alcoholswab.png", "text_butterflyneedle.png",
+          "text_bloodvial.png", "text_bandaid.png"}});
+    d.toolTable = &ContentTable::BUTTERFLY_TOOLS;
+    d.decorationTable = &ContentTable::BUTTERFLY_OBJ;
+    return d;
 }
 
 ModeProfile ButterflyProfile(PlayMode mode) {

@@ -29,12 +29,6 @@ class IvMedication : public ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(player.Drop("adapter"));
         ASSERT_EQ(p->CurrentStepName(), "medicine");
     }
-    int ShownHint() const {
-        for (std::size_t i = 0; i < p->HintSparkle().size(); ++i) {
-            if (p->HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
-        }
-        return 0;
-    }
 
     ProcedureWorld w;
     ProcedurePlayer& player = w.player;
@@ -119,14 +113,14 @@ TEST_P(IvMedication, ACottonCopyBeforeTheLiftHasNoTargetAndVanishes) {
     EXPECT_TRUE(ball->isVisible);
     // Its release resumed the hint: it marks the parked medicine.
     w.Run(Guidance::kFrameMs);
-    const int shown = ShownHint();
+    const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
     ExpectAt(p->HintSparkle()[static_cast<std::size_t>(shown - 1)], {0.282 * 768, 0.21 * 1136});
     // Once the medicine has gone into the set the loop ends at once.
     player.RubOn(player.Tool("medicine"), CountedRub::kGoal);
     player.Tap(ball);
     w.Run(200);
-    EXPECT_EQ(ShownHint(), 0);
+    EXPECT_EQ(ShownHint(*p), 0);
 }
 
 TEST_P(IvMedication, LeavingMidTweenLeavesNothingBehind) {

@@ -109,6 +109,14 @@ class ProcedurePlayer {
     engine::TestRig& rig_;
 };
 
+// The hint sparkle's picture that shows (1-based), 0 for none.
+inline int ShownHint(const ProcedureScene& p) {
+    for (std::size_t i = 0; i < p.HintSparkle().size(); ++i) {
+        if (p.HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
 // The object's reference point lies at the content point.
 inline void ExpectAt(const engine::Obj& o, engine::Vec2 at, const char* what = "") {
     ASSERT_TRUE(o) << what;

@@ -14,13 +14,6 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-int ShownHint(const ProcedureScene& p) {
-    for (std::size_t i = 0; i < p.HintSparkle().size(); ++i) {
-        if (p.HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
-
 TEST(PatientNumber, UnsetIsOneAndVaccineModeCountsEveryHigherNumberAsTwo) {
     engine::TestRig rig;
     Shell shell(rig.engine());

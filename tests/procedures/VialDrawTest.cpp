@@ -47,12 +47,6 @@ class VialDraw : public ::testing::Test {
         player.RubOn(p->swungNeedle, CountedRub::kGoal);
         ASSERT_TRUE(w.Until([&] { return p->stepIndex() == step + 2; }, 3000));
     }
-    int ShownHint() const {
-        for (std::size_t i = 0; i < p->HintSparkle().size(); ++i) {
-            if (p->HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
-        }
-        return 0;
-    }
 };
 
 TEST_F(VialDraw, TheWipeCountsOverCopiesAndOnlyOnTheTarget) {
@@ -152,16 +146,16 @@ TEST_F(VialDraw, TheHintSkipsTheHiddenNeedleAndMarksTheParkedVial) {
     // Another tool picked up and let go resumes the hint: the needle lies hidden, no sparkle.
     player.Tap(player.Tool("vial"));
     w.Run(200);
-    EXPECT_EQ(ShownHint(), 0);
+    EXPECT_EQ(ShownHint(*p), 0);
     player.RubOn(p->insertedNeedle, CountedRub::kGoal);
     ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 4; }, 3000));
     ASSERT_TRUE(player.Drop("vial"));
     w.Run(200);
-    EXPECT_EQ(ShownHint(), 0) << "paused since the vial's pick-up";
+    EXPECT_EQ(ShownHint(*p), 0) << "paused since the vial's pick-up";
     player.Tap(player.Tool("needle"));  // disabled: it passes the touch on
     player.Tap(player.Tool("cottonball"));
     w.Run(Guidance::kFrameMs);
-    const int shown = ShownHint();
+    const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
     ExpectAt(p->HintSparkle()[static_cast<std::size_t>(shown - 1)], {0.894 * W, 0.57 * H});
 }

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/manifest.h"
 #include "engine/Engine.h"
 #include "shell/Shell.h"
 
@@ -13,6 +15,10 @@ namespace medplay {
 namespace ads {
 class Waterfall;
 }
+
+// Every picture and sound the game can load: the tables', the catalogues' and what each
+// area builds in code; sorted, each (path, size) once.
+std::vector<AssetEntry> GameAssetManifest();
 
 class Game {
   public:

@@ -5,6 +5,7 @@
 
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -26,10 +27,20 @@ constexpr double kLabelWidth = 63;
 constexpr double kLabelHeight = 144;
 constexpr double kLabelScale = 0.6;
 constexpr double kLabelShift = 2;  // left of the vial's centre
+constexpr const char* kBagBanner = "text_bag.png";
 constexpr double kMouthWidth = 150;
 constexpr double kMouthHeight = 30;
 
 }  // namespace
+
+void AddLabAssets(std::vector<AssetEntry>& out) {
+    AddDefinitionAssets(LabDefinition(), out);
+    AddPicture(out, Guidance::kBannerFolder + std::string(kBagBanner), Guidance::kBannerWidth,
+               Guidance::kBannerHeight);
+    AddPicture(out, kBagPicture, kBagWidth, kBagHeight);
+    AddPicture(out, kVialPicture, kVialWidth, kVialHeight);
+    AddPicture(out, kLabelPicture, kLabelWidth, kLabelHeight);
+}
 
 ProcedureDefinition LabDefinition() {
     return {
@@ -201,7 +212,7 @@ void LabScene::PlaceLabel(Vial& v) {
 void LabScene::StartBagging() {
     if (bagging) return;
     bagging = true;
-    ShowBanner("text_bag.png");
+    ShowBanner(kBagBanner);
     if (label) {
         // A label still held here would keep its touch with no listener left to end it, and
         // stay wherever the finger left it.

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "content/manifest.h"
 #include "procedures/ProcedureScene.h"
 
 namespace medplay {
@@ -88,5 +89,7 @@ class LabScene : public ProcedureScene {
 // The profiles of the two lab scenes.
 ModeProfile LabProfile(bool vaccine);
 ProcedureDefinition LabDefinition();
+// The pictures the lab scenes build in code.
+void AddLabAssets(std::vector<AssetEntry>& out);
 
 }  // namespace medplay

@@ -51,8 +51,8 @@ void Guidance::MakeSparkles(engine::Group& into) {
         }
         return out;
     };
-    completion_ = frames("Images/effect/complete/found", kCompletionFrames, "CompletionSparkle");
-    hint_ = frames("Images/effect/hint/hint", kHintFrames, "HintSparkle");
+    completion_ = frames(kCompletionPrefix, kCompletionFrames, "CompletionSparkle");
+    hint_ = frames(kHintPrefix, kHintFrames, "HintSparkle");
 }
 
 void Guidance::HideHintSparkle() {
@@ -134,7 +134,7 @@ void Guidance::ShowHintArrowAt(const engine::Obj& target, bool flip) {
 void Guidance::ShowBanner(const std::string& file) {
     RemoveBanner();
     if (bannerGroup_ == nullptr) return;
-    auto banner = scene_.engine().newImage("Images/text/" + file, kBannerWidth, kBannerHeight);
+    auto banner = scene_.engine().newImage(kBannerFolder + file, kBannerWidth, kBannerHeight);
     banner->name = "InstructionBanner";
     banner->x = 0.5 * width_;
     banner->y = 0.075 * height_;

@@ -99,6 +99,8 @@ TEST_P(Lab, CreateAsksForAnAdAndTheVialsComeToRestAfterTheSlide) {
     }
     EXPECT_EQ(SparklesShown(), 1);
     EXPECT_TRUE(f.rig().playedSounds().empty());
+    // The label can be taken whole above the bottom banner strip.
+    EXPECT_LE(lab->label->contentBounds()->yMax, 1136 - 64);
 }
 
 TEST_P(Lab, LabelsGoOntoVials2Then1Then3WithOneArrowPerUnlabelledVial) {

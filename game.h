@@ -16,7 +16,7 @@ class Waterfall;
 
 class Game {
   public:
-    // The engine must outlive the game; build it with GameConfig().engine.
+    // The engine must outlive the game; build it with GameConfig().
     explicit Game(engine::Engine& engine);
     ~Game();
     Game(const Game&) = delete;

@@ -3,9 +3,11 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/data.h"
 #include "engine/Audio.h"
 #include "shell/audiodata.h"
 #include "tests/menus/MenuWorld.h"
@@ -147,6 +149,43 @@ TEST(SceneTest, StitchPointsSurroundTheCutPicture) {
     }
     // It takes over the patient handler, without the advertisement.
     EXPECT_TRUE(w.shell.OnSelectPatientTouch);
+}
+
+// The scene builds nothing that uses its patient handler, so the test gives it a button.
+TEST(SceneTest, PatientHandlerChoosesAndLeavesWithoutAnAdvertisement) {
+    struct Case {
+        const char* name;
+        int value;
+        const char* scene;
+        std::optional<int> patient;
+    };
+    const Case cases[] = {
+        {"select", 2, "butterfly", 2},
+        {"homeButton", 0, "mainmenu", std::nullopt},
+        {"backButton", 0, "selectProcedure", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld w;
+        w.shell.selectedProcedure = 1;
+        ASSERT_EQ(data().GameModeScene(1), "butterfly");
+        w.Open("scene_test");
+        auto button = w.rig.engine().newRect(80, 80);
+        button->name = c.name;
+        button->value = c.value;
+        button->x = 100;
+        button->y = 1000;
+        button->addTouchListener(w.shell.OnSelectPatientTouch);
+        w.rig.currentScene()->view().insert(button);
+        w.rig.clearEvents();
+
+        w.rig.tap(100, 1000);
+        w.rig.advance(1000);
+        EXPECT_EQ(w.rig.current(), c.scene);
+        EXPECT_EQ(w.shell.selectedChar, c.patient);
+        EXPECT_EQ(w.Clicks(), 1);
+        EXPECT_EQ(w.rig.countEvents("showInterstitial"), 0u);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::vector<AssetEntry> GameAssetManifest();
 
 class Game {
   public:
-    // The engine must outlive the game; build it with GameConfig().engine.
+    // The engine must outlive the game; build it with GameConfig().
     explicit Game(engine::Engine& engine);
     ~Game();
     Game(const Game&) = delete;

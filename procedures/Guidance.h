@@ -78,6 +78,10 @@ class Guidance {
     const engine::Obj& InstructionBanner() const { return banner_; }
 
   private:
+    // Frame i of the pictures at the object's place for one frame time, then next.
+    void ShowFrame(const std::vector<engine::Obj>& frames, int i, const engine::Obj& at,
+                   const char* tag, std::function<void()> next);
+
     const engine::Scene& scene_;
     ToolFinder findTool_;
     engine::Group* arrowGroup_ = nullptr;

@@ -138,6 +138,10 @@ LayoutRecord TrayPicture(const ContentTable& t, int page) {
 
 namespace {
 
+// The specimen label's height, as a fraction of the content height: its lower edge clears
+// the 64-unit banner strip at the bottom.
+constexpr double kLabelRowY = 0.87;
+
 // One tray tool on page 1 at height 0.91H, the row over the tray picture.
 LayoutRecord RowTool(const ContentTable& t, const char* name, const char* file, double w, double h,
                      double xFraction) {
@@ -209,10 +213,11 @@ void AddProcedureTables(ContentTable& t, const std::string& artFolder) {
     t.IV_DONATE_TOOLS = IvMedicationTools(t, "blood", "Vornel_BloodIVBag.png");
 
     t.LAB_BG = Backdrop(t, artFolder + "BG_lab.png");
-    t.LAB_TOOLS = {
-        TrayPicture(t, 1),
-        RowTool(t, "label", "Vornel_SpecimenLabel.png", 63, 144, 0.5),
-    };
+    // The label stands higher than the row: at 0.91H half of it would lie under the
+    // bottom banner strip.
+    LayoutRecord label = RowTool(t, "label", "Vornel_SpecimenLabel.png", 63, 144, 0.5);
+    label.Y = kLabelRowY * H;
+    t.LAB_TOOLS = {TrayPicture(t, 1), label};
 
     t.EAT_BG = Backdrop(t, artFolder + "BG_eat.png");
     const std::string pamper = "Images/pamper/";

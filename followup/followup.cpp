@@ -8,6 +8,11 @@
 
 namespace medplay {
 
+void AddFollowupAssets(std::vector<AssetEntry>& out) {
+    AddLabAssets(out);
+    AddEatAssets(out);
+}
+
 void RegisterFollowupScenes(Shell& shell) {
     engine::SceneManager& scenes = shell.engine().scenes();
     for (const bool vaccine : {false, true}) {

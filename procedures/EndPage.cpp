@@ -18,7 +18,7 @@ bool SwallowTap(engine::TapEvent&) {
 }
 
 std::string StickerPicture(int n) {
-    return "Images/STICKERS/" + std::to_string(n) + ".png";
+    return EndPage::kStickerFolder + std::to_string(n) + ".png";
 }
 
 }  // namespace
@@ -117,34 +117,35 @@ void EndPage::SetGameplayPage(int page) {
     if (onPage_) onPage_(page_);
 }
 
+std::vector<LayoutRecord> EndPage::DefaultButtons(const ContentTable& t) {
+    return {{.IMG = t.DIR_GUI + "button_stickers.png",
+             .W = 229,
+             .H = 94,
+             .X = t.WMID_ - 225,
+             .Y = t.H_ - 100,
+             .NAME = "stickers",
+             .CLICKABLE = true},
+            {.IMG = t.DIR_GUI + "button_gallery.png",
+             .W = 128,
+             .H = 128,
+             .X = t.WMID_ + 275,
+             .Y = t.H_ - 100,
+             .NAME = "saveAlbumButton",
+             .CLICKABLE = true}};
+}
+
 void EndPage::MakeEndPageButtons() {
-    const ContentTable& t = *table_;
+    const std::vector<LayoutRecord> defaults = DefaultButtons(*table_);
     // The page is the closing one: entering it again keeps the pair it made.
     if (!stickersButton_) {
-        stickersButton_ = shell_.CreateImage(layout_.stickersButton.value_or(LayoutRecord{
-            .IMG = t.DIR_GUI + "button_stickers.png",
-            .W = 229,
-            .H = 94,
-            .X = t.WMID_ - 225,
-            .Y = t.H_ - 100,
-            .NAME = "stickers",
-            .CLICKABLE = true,
-        }));
+        stickersButton_ = shell_.CreateImage(layout_.stickersButton.value_or(defaults[0]));
         stickersButton_->addTouchListener(
             [this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
         stickersButton_->addTapListener(SwallowTap);
         uiGroup_->insert(stickersButton_);
     }
     if (!saveButton_) {
-        saveButton_ = shell_.CreateImage(layout_.saveButton.value_or(LayoutRecord{
-            .IMG = t.DIR_GUI + "button_gallery.png",
-            .W = 128,
-            .H = 128,
-            .X = t.WMID_ + 275,
-            .Y = t.H_ - 100,
-            .NAME = "saveAlbumButton",
-            .CLICKABLE = true,
-        }));
+        saveButton_ = shell_.CreateImage(layout_.saveButton.value_or(defaults[1]));
         saveButton_->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
         uiGroup_->insert(saveButton_);
     }

@@ -41,10 +41,14 @@ struct EndPageLayout {
 class EndPage {
   public:
     static constexpr const char* kSavedMessage = "Image Saved to Photo Album";
+    static constexpr const char* kStickerFolder = "Images/STICKERS/";
     static constexpr double kStickerSize = 115;
     static constexpr double kStickerPitch = 180;
     static constexpr int kStickersPerRow = 4;
     static constexpr double kPickerDelayMs = 50;  // before the picker opens
+
+    // The "stickers" and "saveAlbumButton" records when the layout names none.
+    static std::vector<LayoutRecord> DefaultButtons(const ContentTable& table);
 
     using SoundPlayer = std::function<void(int index)>;
     // Runs after every page change with the new page: the tool pages that show.

@@ -34,7 +34,7 @@ void Tourniquet::PlaceBand(const engine::Obj& band) {
     }
     scene_.view().insert(pic);
     picture = pic;
-    scene_.ShowBanner("text_pump.png");
+    scene_.ShowBanner(kPumpBanner);
     FistPump(band);
 }
 

@@ -37,7 +37,9 @@ class Tourniquet {
     static constexpr double kVeinFadeMs = 300;
     static constexpr double kReleaseFadeMs = 400;
     static constexpr double kReleaseWaitMs = 400;
-    static constexpr double kArrowShift = 75;  // the hint arrow stands this much further left
+    static constexpr double kArrowShift = 75;
+    static constexpr const char* kPumpBanner =
+        "text_pump.png";  // the hint arrow stands this much further left
 
     explicit Tourniquet(ProcedureScene& scene, TourniquetLayout layout = {});
     Tourniquet(const Tourniquet&) = delete;

@@ -2,8 +2,10 @@
 // butterfly needle, three vials filled drop by drop, cotton ball and tourniquet release.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "procedures/CommonSteps.h"
+#include "procedures/ProcedureAssets.h"
 #include "procedures/Tourniquet.h"
 #include "procedures/procedures.h"
 
@@ -13,8 +15,31 @@ namespace {
 
 constexpr const char* kDropPicture = "Images/tools/Vornel_ButterflyNeedle1e.png";
 constexpr const char* kFillPrefix = "Images/tools/Vornel_BloodVial1";
+constexpr double kDropWidth = 26;
+constexpr double kDropHeight = 31;
 constexpr int kDropsPerVial = 5;
 constexpr int kVials = 3;
+// The fill pictures after drops 1 to 4, at the vial's own size.
+constexpr const char* kFillLetters[] = {"b", "c", "d", "e"};
+constexpr double kFillWidth = 159;
+constexpr double kFillHeight = 349;
+
+// The inserted needle: two arm pictures and the needle in front of them.
+struct NeedlePicture {
+    const char* letter;
+    double w;
+    double h;
+    double fx;  // place, as fractions of the content area
+    double fy;
+};
+constexpr NeedlePicture kNeedlePictures[] = {
+    {"c", 330, 351, 0.666, 0.5},
+    {"d", 330, 351, 0.666, 0.5},  // fades in
+    {"b", 274, 361, 0.522, 0.275},
+};
+std::string NeedlePicturePath(const NeedlePicture& p) {
+    return std::string("Images/tools/Vornel_ButterflyNeedle1") + p.letter + ".png";
+}
 
 class Butterfly : public ProcedureScene {
   public:
@@ -60,19 +85,16 @@ class Butterfly : public ProcedureScene {
         if (needleGroup_) needleGroup_->removeSelf();
         needleGroup_ = std::make_shared<engine::Group>();
         needleGroup_->name = "needleGroup";
-        auto pic = [this](const char* letter, double w, double h, engine::Vec2 at) {
-            auto p = engine().newImage(
-                std::string("Images/tools/Vornel_ButterflyNeedle1") + letter + ".png", w, h);
-            p->name = std::string("needle1") + letter;
-            p->x = at.x;
-            p->y = at.y;
+        engine::Obj inserted;
+        for (const NeedlePicture& n : kNeedlePictures) {
+            auto p = engine().newImage(NeedlePicturePath(n), n.w, n.h);
+            p->name = std::string("needle1") + n.letter;
+            p->x = At(n.fx, n.fy).x;
+            p->y = At(n.fx, n.fy).y;
             needleGroup_->insert(p);
-            return p;
-        };
-        pic("c", 330, 351, At(0.666, 0.5));
-        auto inserted = pic("d", 330, 351, At(0.666, 0.5));
+            if (std::string_view(n.letter) == "d") inserted = p;
+        }
         inserted->alpha = 0;
-        pic("b", 274, 361, At(0.522, 0.275));  // in front of the other two
         view().insert(needleGroup_);
         auto fadeIn = [this, inserted, needle] {
             tween(inserted, {.alpha = 1,
@@ -89,7 +111,7 @@ class Butterfly : public ProcedureScene {
 
     // One drop falls into the vial; the next follows until the vial is full.
     void DropFill(const engine::Obj& vial, const engine::Obj& fill) {
-        auto drop = engine().newImage(kDropPicture, 26, 31);
+        auto drop = engine().newImage(kDropPicture, kDropWidth, kDropHeight);
         drop->name = "drop";
         const engine::Vec2 at = At(0.792, 0.465);
         drop->x = at.x;
@@ -115,9 +137,9 @@ class Butterfly : public ProcedureScene {
         ++dropCount_;
         if (dropCount_ < kDropsPerVial) {
             if (fill) fill->removeSelf();
-            static constexpr const char* kLetters[] = {"b", "c", "d", "e"};
-            auto next = engine().newImage(
-                std::string(kFillPrefix) + kLetters[dropCount_ - 1] + ".png", 159, 349);
+            auto next =
+                engine().newImage(std::string(kFillPrefix) + kFillLetters[dropCount_ - 1] + ".png",
+                                  kFillWidth, kFillHeight);
             next->name = "vialFill";
             next->xScale = next->yScale = 0.5;
             view().insert(next);
@@ -177,6 +199,18 @@ ModeProfile ButterflyProfile(PlayMode mode) {
 }
 
 }  // namespace
+
+void AddButterflyAssets(std::vector<AssetEntry>& out) {
+    AddDefinitionAssets(ButterflyDefinition(), out);
+    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+        AddProfileAssets(ButterflyProfile(mode), out);
+    }
+    for (const NeedlePicture& n : kNeedlePictures) AddPicture(out, NeedlePicturePath(n), n.w, n.h);
+    AddPicture(out, kDropPicture, kDropWidth, kDropHeight);
+    for (const char* letter : kFillLetters) {
+        AddPicture(out, std::string(kFillPrefix) + letter + ".png", kFillWidth, kFillHeight);
+    }
+}
 
 void RegisterButterfly(Shell& shell) {
     for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {

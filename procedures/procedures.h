@@ -2,6 +2,9 @@
 // name and its "_vaccine" twin.
 #pragma once
 
+#include <vector>
+
+#include "content/manifest.h"
 #include "shell/Shell.h"
 
 namespace medplay {
@@ -14,5 +17,10 @@ void RegisterArmInject(Shell& shell);
 void RegisterButtInject(Shell& shell);
 void RegisterButterfly(Shell& shell);
 void RegisterVialDraws(Shell& shell);
+
+// The pictures each scene builds in code (see ProcedureAssets.h).
+void AddArmInjectAssets(std::vector<AssetEntry>& out);
+void AddButtInjectAssets(std::vector<AssetEntry>& out);
+void AddButterflyAssets(std::vector<AssetEntry>& out);
 
 }  // namespace medplay

@@ -47,7 +47,7 @@ TestRig::TestRig(RigOptions options)
     p.text = &text_;
     p.resourceDir = resource_;
     p.documentsDir = documents_;
-    engine_ = std::make_unique<Engine>(p);
+    engine_ = std::make_unique<Engine>(p, options.engine);
     engine_->random().seed(options.seed);
     engine_->log().setQuiet(options.quietLog);
     engine_->log().setTap([this](LogLevel l, const std::string& s) {

@@ -45,6 +45,7 @@ struct RigOptions {
     // Empty: a fresh temporary folder.
     std::filesystem::path documentsDir;
     bool quietLog = true;  // keep stderr clean; lines are still recorded
+    EngineConfig engine;   // content area and frame rate
 };
 
 class TestRig {

@@ -40,7 +40,8 @@ fs::path SdlPath(char* p, const fs::path& fallback) {
 
 // The engine, its services and the renderer, on whichever SDL renderer the app draws with.
 struct Session {
-    Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, bool withAudio)
+    Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, const EngineConfig& config,
+            bool withAudio)
         : fonts(ResourceDir(opt)), text(fonts), device(PicturesDir() / "medplay") {
         if (withAudio) mixer = std::make_unique<SdlMixer>();
         Platform p;
@@ -49,7 +50,7 @@ struct Session {
         p.text = &text;
         p.resourceDir = ResourceDir(opt);
         p.documentsDir = SdlPath(SDL_GetPrefPath("", "medplay"), fs::temp_directory_path());
-        engine = std::make_unique<Engine>(p);
+        engine = std::make_unique<Engine>(p, config);
         if (mixer) mixer->setLog(&engine->log());
         renderer = std::make_unique<Renderer>(sdlRenderer, engine->files(), engine->log(), &fonts);
         device.attach(*renderer, *engine);
@@ -110,20 +111,21 @@ int StartGame(Session& s, const AppOptions& opt, const StartFunction& start) {
     return 0;
 }
 
-int RunOffscreen(const AppOptions& opt, const StartFunction& start) {
+int RunOffscreen(const AppOptions& opt, const EngineConfig& config, const StartFunction& start) {
     SdlLibraries libs(0);
     if (!libs.ok()) {
         std::fprintf(stderr, "medplay: cannot start SDL: %s\n", libs.error().c_str());
         return 1;
     }
-    const WindowSize size = opt.window.value_or(WindowSize{768, 1136});
+    const WindowSize size = opt.window.value_or(
+        WindowSize{static_cast<int>(config.contentWidth), static_cast<int>(config.contentHeight)});
     SoftwareCanvas canvas(size.width, size.height);
     if (!canvas.ok()) {
         std::fprintf(stderr, "medplay: cannot make a %dx%d surface: %s\n", size.width, size.height,
                      SDL_GetError());
         return 1;
     }
-    Session s(canvas.renderer(), opt, false);
+    Session s(canvas.renderer(), opt, config, false);
     if (int rc = StartGame(s, opt, start); rc != 0) return rc;
     const int frames = opt.frames > 0 ? opt.frames : kScreenshotFrames;
     for (int i = 0; i < frames; ++i) {
@@ -156,7 +158,7 @@ bool SaveWindow(SDL_Renderer* r, int w, int h, const fs::path& file) {
     return SavePng(shot.get(), file);
 }
 
-int RunWindow(const AppOptions& opt, const StartFunction& start) {
+int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunction& start) {
     SdlLibraries libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     if (!libs.ok() || SDL_GetNumVideoDisplays() < 1) {
         std::fprintf(stderr,
@@ -167,11 +169,12 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
         return 1;
     }
     const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    WindowSize size{480, 710};
+    // Without the display's bounds: 480 wide, of the content's proportions.
+    WindowSize size{480, static_cast<int>(480 * config.contentHeight / config.contentWidth)};
     if (opt.window) {
         size = *opt.window;
     } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        size = InitialWindowSize(usable.w, usable.h, 768, 1136);
+        size = InitialWindowSize(usable.w, usable.h, config.contentWidth, config.contentHeight);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Window* window =
@@ -190,7 +193,7 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
     }
     int rc = 0;
     {
-        Session s(r, opt, audio);
+        Session s(r, opt, config, audio);
         if (SDL_RendererInfo info; SDL_GetRendererInfo(r, &info) == 0) {
             s.engine->log().info(std::string("renderer ") + info.name +
                                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ""));
@@ -238,7 +241,7 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
             // Where vsync is missing, hold the loop near the display rate.
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;
-            const double budget = 1000.0 / 60;
+            const double budget = s.engine->frameMs();
             if (spent < budget - 1) SDL_Delay(static_cast<Uint32>(budget - spent));
         }
     }
@@ -331,7 +334,7 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
     return out;
 }
 
-int RunSdlApp(int argc, char** argv, const StartFunction& start) {
+int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start) {
     const ParsedOptions parsed = ParseAppOptions(argc, argv);
     if (parsed.help) {
         std::fputs(AppUsage(), stdout);
@@ -341,8 +344,8 @@ int RunSdlApp(int argc, char** argv, const StartFunction& start) {
         std::fprintf(stderr, "medplay: %s\n%s", parsed.error.c_str(), AppUsage());
         return 2;
     }
-    return parsed.options.offscreen ? RunOffscreen(parsed.options, start)
-                                    : RunWindow(parsed.options, start);
+    return parsed.options.offscreen ? RunOffscreen(parsed.options, config, start)
+                                    : RunWindow(parsed.options, config, start);
 }
 
 }  // namespace engine::sdl

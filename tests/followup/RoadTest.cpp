@@ -128,17 +128,21 @@ class RoadPlayer {
     void PlayLab() {
         auto* lab = dynamic_cast<LabScene*>(rig().currentScene());
         ASSERT_NE(lab, nullptr) << rig().current();
-        ASSERT_TRUE(Until([&] { return lab->vialTray->x == 0; }));
+        ASSERT_TRUE(Until([&] { return lab->vialTray()->x == 0; }));
         const double y = 0.625 * 1136;
-        // Each spot touches the vial named and at most a higher one.
+        // Each spot touches the vial named and at most a higher one; the label goes across
+        // below the vials first, so that on its way it touches none.
         for (const Vec2 spot : {Vec2{140, y}, Vec2{50, y}, Vec2{200, y}}) {
-            Carry(lab->label, spot);
+            const Vec2 from = Centre(lab->label());
+            rig().press(from.x, from.y);
+            rig().move(spot.x, from.y);
+            rig().move(spot.x, spot.y);
             rig().release(spot.x, spot.y);
         }
-        ASSERT_TRUE(Until([&] { return lab->bagging; }));
+        ASSERT_TRUE(Until([&] { return lab->bagging(); })) << lab->LabelledCount();
         const Vec2 mouth{0.75 * 768, 0.5 * 1136 - 220};
         for (int v : {1, 2, 3}) {
-            Carry(lab->vials[static_cast<std::size_t>(v - 1)].group, mouth);
+            Carry(lab->vials()[static_cast<std::size_t>(v - 1)].group, mouth);
             rig().release(mouth.x, mouth.y);
         }
     }

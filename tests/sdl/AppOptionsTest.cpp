@@ -60,7 +60,7 @@ TEST(AppOptions, UnknownSceneAndNoDisplayExitWithAMessage) {
     const std::string saved = old != nullptr ? old : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     std::vector<const char*> args{"medplay", "--frames", "1"};
-    EXPECT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}), 1);
+    EXPECT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, {}), 1);
     if (old != nullptr) {
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     } else {
@@ -69,7 +69,7 @@ TEST(AppOptions, UnknownSceneAndNoDisplayExitWithAMessage) {
     // Offscreen needs no display; an unknown scene ends the run.
     std::vector<const char*> off{"medplay",    "--offscreen", "--screenshot",
                                  "/tmp/x.png", "--scene",     "nowhere"};
-    EXPECT_EQ(RunSdlApp(static_cast<int>(off.size()), const_cast<char**>(off.data()), {}), 2);
+    EXPECT_EQ(RunSdlApp(static_cast<int>(off.size()), const_cast<char**>(off.data()), {}, {}), 2);
 }
 
 // Sets an environment variable for the test's length.
@@ -126,13 +126,45 @@ TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
     };
     std::vector<const char*> args{"medplay", "--window",     "384x568",   "--frames",
                                   "4",       "--screenshot", shot.c_str()};
-    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), start), 0);
+    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, start),
+              0);
     EXPECT_EQ(frames, 4);
     EXPECT_TRUE(alertShown);
     SDL_Surface* s = IMG_Load(shot.c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 384);
     EXPECT_EQ(s->h, 568);
+    SDL_FreeSurface(s);
+}
+
+TEST(App, RunsTheEngineOnTheConfigurationItIsGiven) {
+    TempDir dir("medplay-app");
+    const std::string shot = (dir.path() / "shot.png").string();
+    double width = 0, height = 0, lastFrameAt = 0;
+    int frames = 0;
+    const StartFunction start = [&](Engine& e, const AppOptions&) {
+        width = e.contentWidth();
+        height = e.contentHeight();
+        e.events().add(kEnterFrame, [&](const AppEvent&) {
+            ++frames;
+            lastFrameAt = e.now();
+        });
+        return std::shared_ptr<void>();
+    };
+    // Without --window the picture takes the content area's size.
+    std::vector<const char*> args{"medplay",    "--offscreen", "--screenshot",
+                                  shot.c_str(), "--frames",    "3"};
+    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()),
+                        {.contentWidth = 400, .contentHeight = 600, .fps = 30}, start),
+              0);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(frames, 3);
+    EXPECT_DOUBLE_EQ(lastFrameAt, 100);
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 400);
+    EXPECT_EQ(s->h, 600);
     SDL_FreeSurface(s);
 }
 

@@ -34,11 +34,16 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
     engine::TestRig rig;
+    // The waterfall sees the order only when the settings are read before it initialises.
+    WriteFile(rig.resourceDir() / kAdSettingsFile,
+              R"([{"adType":"applovin","INT_ID":"first"},)"
+              R"({"adType":"admob","INT_ID":"second","BANNER_ID":"third"}])");
     Shell shell{rig.engine()};
-    std::size_t orderAtInitialize = 99;
+    std::vector<std::string> orderAtInitialize;
     StartHooks hooks{
         .registerScenes =
             [&](Shell& s) {
+                s.engine().log().console("register scenes");
                 rig.registerScene(
                     "mainmenu",
                     StandInScene([&](StandIn&) { s.engine().log().console("mainmenu create"); },
@@ -49,7 +54,8 @@ TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
             },
         .initializeWaterfall =
             [&](Shell& s) {
-                orderAtInitialize = s.WATERFALL_ORDER.size();
+                for (const WaterfallEntry& e : s.WATERFALL_ORDER)
+                    orderAtInitialize.push_back(e.adType);
                 s.engine().log().console("waterfall initialize");
             },
     };
@@ -57,9 +63,10 @@ TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
 
     EXPECT_TRUE(rig.device().statusBarHidden);
     EXPECT_EQ(rig.current(), "mainmenu");
-    EXPECT_EQ(rig.consoleLines(), (std::vector<std::string>{"waterfall initialize",
-                                                            "mainmenu create", "mainmenu enter"}));
-    EXPECT_EQ(orderAtInitialize, 0u);  // no settings file in this resource folder
+    EXPECT_EQ(rig.consoleLines(),
+              (std::vector<std::string>{"waterfall initialize", "register scenes",
+                                        "mainmenu create", "mainmenu enter"}));
+    EXPECT_EQ(orderAtInitialize, (std::vector<std::string>{"applovin", "admob"}));
     EXPECT_FALSE(shell.selectedChar);
     EXPECT_FALSE(shell.selectedProcedure);
     EXPECT_TRUE(shell.ENABLE_DEMO_GAME_BUTTON);

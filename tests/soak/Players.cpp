@@ -166,11 +166,11 @@ std::string PlayLab(testing::GameRig& g) {
         ClearOverlays(rig);
         auto* lab = Current<LabScene>(g);
         if (!lab) return "the lab is gone without a scene change";
-        rig.advanceUntil([&] { return !lab->vialTray || lab->vialTray->x == 0; }, 2000);
-        if (!lab->bagging) {
-            for (const LabScene::Vial& v : lab->vials) {
-                if (v.labeled || !lab->label) continue;
-                Carry(rig, Centre(lab->label), Centre(v.vial));
+        rig.advanceUntil([&] { return !lab->vialTray() || lab->vialTray()->x == 0; }, 2000);
+        if (!lab->bagging()) {
+            for (const LabScene::Vial& v : lab->vials()) {
+                if (v.labeled || !lab->label()) continue;
+                Carry(rig, Centre(lab->label()), Centre(v.vial));
                 rig.release(Centre(v.vial).x, Centre(v.vial).y);
                 rig.advance(300);
                 break;
@@ -179,7 +179,7 @@ std::string PlayLab(testing::GameRig& g) {
             continue;
         }
         rig.advance(600);  // the bag comes in
-        for (const LabScene::Vial& v : lab->vials) {
+        for (const LabScene::Vial& v : lab->vials()) {
             if (v.bagged || !v.group || !v.group->exists() || !v.targetArea) continue;
             const Vec2 mouth = Centre(v.targetArea);
             Carry(rig, Centre(v.vial), mouth);
@@ -192,7 +192,7 @@ std::string PlayLab(testing::GameRig& g) {
     if (Left(rig, start)) return {};
     auto* lab = Current<LabScene>(g);
     return "the lab never finished (" + std::to_string(lab ? lab->LabelledCount() : -1) +
-           " labelled, " + std::to_string(lab ? lab->baggedCount : -1) + " bagged)";
+           " labelled, " + std::to_string(lab ? lab->baggedCount() : -1) + " bagged)";
 }
 
 // Where a procedure stands: a move that changes it made progress.

@@ -4,6 +4,7 @@
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "procedures/CommonSteps.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -76,8 +77,9 @@ void IvMedicationScene::PlaceNeedle(const engine::Obj& needle) {
     IVSet = std::make_shared<engine::Group>();
     IVSet->name = "IVSet";
     view().insert(IVSet);
-    IntoSet(kNeedlePicture, 165, 279, At(variant_.needleAt.x, variant_.needleAt.y))->name =
-        "ivNeedle";
+    IntoSet(kNeedlePicture, kNeedleWidth, kNeedleHeight,
+            At(variant_.needleAt.x, variant_.needleAt.y))
+        ->name = "ivNeedle";
     const engine::Vec2 bag = At(0.45, 0.45);
     MakeTarget(variant_.bagTool, bag.x, bag.y);
     CompleteStep(needle);
@@ -120,7 +122,8 @@ void IvMedicationScene::PlaceAdapter(const engine::Obj& adapter) {
     EndDrag(adapter);
     PlaySound(PLACE_SOUND);
     adapter->isVisible = false;
-    const engine::Obj pic = IntoSet(kAdapterPicture, 198, 234, At(0.365, 0.365));
+    const engine::Obj pic =
+        IntoSet(kAdapterPicture, kAdapterWidth, kAdapterHeight, At(0.365, 0.365));
     pic->name = "ivAdapter";
     pic->toBack();
     CompleteStep(adapter);
@@ -130,7 +133,8 @@ void IvMedicationScene::PlaceAdapter(const engine::Obj& adapter) {
 
 void IvMedicationScene::MedicineRub(const engine::Obj& medicine) {
     rub.Start(medicine, At(0.18, 0.22), PointingArrowForm::IvMedication(), [this, medicine] {
-        const engine::Obj pic = IntoSet(kMedNeedlePicture, 133, 685, ContentPosition(*medicine));
+        const engine::Obj pic = IntoSet(kMedNeedlePicture, kMedNeedleWidth, kMedNeedleHeight,
+                                        ContentPosition(*medicine));
         pic->name = "medNeedle";
         pic->xScale = pic->yScale = kMedNeedleScale;
         pic->rotation = medicine->rotation;
@@ -193,24 +197,49 @@ const IvMedicationName kIvMedications[] = {
      {0.45, 0.6}},
 };
 
+ModeProfile IvMedicationProfile(const IvMedicationName& n, PlayMode mode) {
+    ModeProfile profile = MakeModeProfile(mode, n.scene, "lab");
+    profile.toolTable = n.toolTable;
+    profile.patients = IvArms(mode, *profile.content);
+    return profile;
+}
+
+IvMedicationVariant Variant(const IvMedicationName& n, PlayMode mode) {
+    return {.bagTool = n.bagTool,
+            .bagFrameA = std::string(n.bagPrefix) + "a.png",
+            .bagFrameB = std::string(n.bagPrefix) + "b.png",
+            .needleAt = mode == PlayMode::Standard ? n.standardNeedle : n.vaccineNeedle};
+}
+
 }  // namespace
+
+void AddIvMedicationAssets(std::vector<AssetEntry>& out) {
+    using S = IvMedicationScene;
+    for (const IvMedicationName& n : kIvMedications) {
+        AddDefinitionAssets(IvMedicationDefinition(n.bagTool), out);
+        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+            AddProfileAssets(IvMedicationProfile(n, mode), out);
+            const IvMedicationVariant v = Variant(n, mode);
+            for (const std::string& frame : {v.bagFrameA, v.bagFrameB}) {
+                AddPicture(out, frame, S::kBagWidth, S::kBagHeight);
+            }
+        }
+    }
+    AddPicture(out, S::kVeinPicture, S::kVeinWidth, S::kVeinHeight);
+    AddPicture(out, S::kNeedlePicture, S::kNeedleWidth, S::kNeedleHeight);
+    AddPicture(out, S::kAdapterPicture, S::kAdapterWidth, S::kAdapterHeight);
+    AddPicture(out, S::kMedNeedlePicture, S::kMedNeedleWidth, S::kMedNeedleHeight);
+}
 
 void RegisterIvMedicationScenes(Shell& shell) {
     for (const IvMedicationName& n : kIvMedications) {
         for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            ModeProfile profile = MakeModeProfile(mode, n.scene, "lab");
-            profile.toolTable = n.toolTable;
-            profile.patients = IvArms(mode, *profile.content);
-            IvMedicationVariant variant{
-                .bagTool = n.bagTool,
-                .bagFrameA = std::string(n.bagPrefix) + "a.png",
-                .bagFrameB = std::string(n.bagPrefix) + "b.png",
-                .needleAt = mode == PlayMode::Standard ? n.standardNeedle : n.vaccineNeedle};
+            ModeProfile profile = IvMedicationProfile(n, mode);
             const std::string name = profile.sceneName;
             shell.engine().scenes().registerScene(
                 name,
                 [&shell, def = IvMedicationDefinition(n.bagTool), profile = std::move(profile),
-                 variant = std::move(variant)](const engine::SceneContext& ctx) {
+                 variant = Variant(n, mode)](const engine::SceneContext& ctx) {
                     return std::make_unique<IvMedicationScene>(ctx, shell, def, profile, variant);
                 });
         }

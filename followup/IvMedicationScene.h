@@ -4,7 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/manifest.h"
 #include "procedures/Gestures.h"
 #include "procedures/ProcedureScene.h"
 
@@ -25,8 +27,14 @@ class IvMedicationScene : public ProcedureScene {
     static constexpr double kVeinWidth = 190;
     static constexpr double kVeinHeight = 378;
     static constexpr const char* kNeedlePicture = "Images/tools/Vornel_IVNeedle2.png";
+    static constexpr double kNeedleWidth = 165;
+    static constexpr double kNeedleHeight = 279;
     static constexpr const char* kAdapterPicture = "Images/tools/Vornel_IVMedAdapter.png";
+    static constexpr double kAdapterWidth = 198;
+    static constexpr double kAdapterHeight = 234;
     static constexpr const char* kMedNeedlePicture = "Images/tools/Vornel_MedNeedle3.png";
+    static constexpr double kMedNeedleWidth = 133;
+    static constexpr double kMedNeedleHeight = 685;
     static constexpr double kBagWidth = 432;
     static constexpr double kBagHeight = 780;
     static constexpr double kBagScale = 0.8;
@@ -70,6 +78,9 @@ class IvMedicationScene : public ProcedureScene {
 
 // The steps, banners, first target and listeners of the scene whose bag tool is `bagTool`.
 ProcedureDefinition IvMedicationDefinition(const std::string& bagTool);
+
+// The pictures the four scenes build in code.
+void AddIvMedicationAssets(std::vector<AssetEntry>& out);
 
 // Registers the four scene names on the shell's scene manager.
 void RegisterIvMedicationScenes(Shell& shell);

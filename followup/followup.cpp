@@ -11,6 +11,7 @@ namespace medplay {
 void AddFollowupAssets(std::vector<AssetEntry>& out) {
     AddLabAssets(out);
     AddEatAssets(out);
+    AddIvMedicationAssets(out);
 }
 
 void RegisterFollowupScenes(Shell& shell) {

@@ -63,6 +63,7 @@ void AddProcedureAssets(std::vector<AssetEntry>& out) {
     AddArmInjectAssets(out);
     AddButtInjectAssets(out);
     AddButterflyAssets(out);
+    AddVialDrawAssets(out);
 }
 
 }  // namespace medplay

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/DisplayHelper.h"
+#include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
 
 namespace medplay {
@@ -202,6 +203,21 @@ ModeProfile VialDrawProfile(PlayMode mode, std::string_view scene) {
         return p;
     }
     return {};
+}
+
+void AddVialDrawAssets(std::vector<AssetEntry>& out) {
+    AddDefinitionAssets(VialDrawDefinition(), out);
+    for (const VialDrawName& n : kVialDraws) {
+        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+            AddProfileAssets(VialDrawProfile(mode, n.scene), out);
+        }
+    }
+    for (const char* letter : {"b", "c", "d"}) {
+        AddPicture(out, std::string(VialDrawScene::kNeedlePrefix) + letter + ".png",
+                   VialDrawScene::kNeedleWidth, VialDrawScene::kNeedleHeight);
+    }
+    AddPicture(out, VialDrawScene::kFullVialPicture, VialDrawScene::kVialWidth,
+               VialDrawScene::kVialHeight);
 }
 
 void RegisterVialDraws(Shell& shell) {

@@ -22,5 +22,6 @@ void RegisterVialDraws(Shell& shell);
 void AddArmInjectAssets(std::vector<AssetEntry>& out);
 void AddButtInjectAssets(std::vector<AssetEntry>& out);
 void AddButterflyAssets(std::vector<AssetEntry>& out);
+void AddVialDrawAssets(std::vector<AssetEntry>& out);
 
 }  // namespace medplay

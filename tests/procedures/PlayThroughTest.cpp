@@ -210,9 +210,9 @@ class PlayThrough : public ::testing::TestWithParam<Case> {
     // The cotton copy and patch at the draws' place, then the release by one move on the
     // tourniquet; the procedure's last sparkle plays at `sparkle` (none: no sparkle).
     void PlayCottonAndRelease(std::optional<Vec2> sparkle);
-    // No tray tool at its tray place lies on a target the visit made, and every one that
-    // listens can be grabbed above the bottom banner strip.
-    void ExpectTrayClear(const ProcedureScene& p);
+    // No tray tool at its tray place lies on a target the visit made, and every one can be
+    // grabbed above the bottom banner strip (whole: it lies wholly above it).
+    void ExpectTrayClear(const ProcedureScene& p, bool whole);
 };
 
 void PlayThrough::PlayInjection(const Case& c) {
@@ -564,7 +564,7 @@ void PlayThrough::PlayIvMedication(const Case& c) {
                                   "text_IVtube.png", "text_tubemeds.png", "text_bandaid.png", ""}));
 }
 
-void PlayThrough::ExpectTrayClear(const ProcedureScene& p) {
+void PlayThrough::ExpectTrayClear(const ProcedureScene& p, bool whole) {
     std::vector<Obj> targets;
     for (const char* name : {"swabTarget", "bandTarget", "needleTarget", "vialTarget",
                              "cottonballTarget", "injectionSiteTarget", "pushMarkTarget",
@@ -581,7 +581,12 @@ void PlayThrough::ExpectTrayClear(const ProcedureScene& p) {
         tool->isVisible = true;
         for (const Obj& t : targets)
             EXPECT_FALSE(IsOverlapping(tool, t)) << tool->name << " on " << t->name;
-        EXPECT_LT(ProcedurePlayer::Centre(tool).y, H - 64) << tool->name << " under the banner";
+        // The later trays keep each tool whole above the strip.
+        if (whole) {
+            EXPECT_LE(tool->contentBounds()->yMax, H - 64) << tool->name << " under the banner";
+        } else {
+            EXPECT_LT(ProcedurePlayer::Centre(tool).y, H - 64) << tool->name << " under the banner";
+        }
     }
 }
 
@@ -602,7 +607,7 @@ TEST_P(PlayThrough, FromThePatientScreenToTheLab) {
     }
     if (HasFatalFailure()) return;
     EXPECT_FALSE(p->IsCurrentStep(p->currentToolName()));
-    ExpectTrayClear(*p);
+    ExpectTrayClear(*p, IsVialDraw(c.scene));
     if (c.scene == Scene::IvDrip || c.scene == Scene::IvDonation) {
         const std::string next =
             (c.scene == Scene::IvDrip ? "iv_drip_procedure" : "iv_donation_procedure") +
@@ -612,7 +617,7 @@ TEST_P(PlayThrough, FromThePatientScreenToTheLab) {
         ASSERT_NE(p, nullptr) << w.rig().current();
         PlayIvMedication(c);
         if (HasFatalFailure()) return;
-        ExpectTrayClear(*p);
+        ExpectTrayClear(*p, true);
     }
     EXPECT_TRUE(w.Requested(c.vaccine ? "lab_vaccine" : "lab")) << w.rig().current();
     EXPECT_EQ(w.shell().selectedChar, c.patient == 0 ? std::nullopt : std::optional<int>(c.patient))

@@ -349,7 +349,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 250 down in 400 ms, 400 ms fade, back, a 400 ms wait.
         ArrowCase{"line",
                   PointingArrowForm::Line(),
-                  {{400, 250, 1}, {600, 250, 0.5}, {800, 0, 1}, {1200, 0, 1}, {1400, 125, 1}}}),
+                  {{400, 250, 1}, {600, 250, 0.5}, {800, 0, 1}, {1200, 0, 1}, {1400, 125, 1}}},
+        // The IV set's lift: turned up, 100 up, in the line form's times.
+        ArrowCase{"ivLift",
+                  PointingArrowForm::IvMedication(-100, 180),
+                  {{200, -50, 1}, {400, -100, 1}, {600, -100, 0.5}, {800, 0, 1}, {1400, -50, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

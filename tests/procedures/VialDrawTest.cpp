@@ -49,6 +49,16 @@ class VialDraw : public ::testing::Test {
     }
 };
 
+TEST_F(VialDraw, ATouchCancelledOverTheHandPumpsAsALiftedOneDoes) {
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(player.Drop("band"));
+    const Vec2 hand = ProcedurePlayer::Centre(w.rig().find("handArea"));
+    w.rig().press(hand.x, hand.y);
+    w.rig().cancel(hand.x, hand.y);
+    ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 2; }, 2000));
+    EXPECT_TRUE(p->patientFrames().back()->isVisible);
+}
+
 TEST_F(VialDraw, TheWipeCountsOverCopiesAndOnlyOnTheTarget) {
     ASSERT_NO_FATAL_FAILURE(Pump());
     player.Rub("alcohol", 100);

@@ -6,7 +6,7 @@
 #include "content/data.h"
 #include "engine/Alerts.h"
 #include "engine/DisplayHelper.h"
-#include "shell/StartUp.h"
+#include "shell/AlbumRing.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -67,36 +67,6 @@ void MoveToContent(engine::DisplayObject& obj, engine::Vec2 p) {
     const engine::Vec2 off = parent->anchorOffset();
     obj.x = local.x - off.x;
     obj.y = local.y - off.y;
-}
-
-int AlbumRingNext(int last) {
-    const int n = last + 1;
-    return n < 1 || n > kMaxSavedImages ? 1 : n;
-}
-
-std::string AlbumRingPicture(int n) {
-    return std::to_string(n) + ".png";
-}
-
-std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n) {
-    const engine::Files& files = engine.files();
-    const std::string picture = AlbumRingPicture(n);
-    const std::string partial = picture + ".tmp";
-    const auto partialPath = files.resolve(partial, engine::BaseDir::Documents);
-    if (!partialPath) return "no documents folder for " + picture;
-    // The old picture stays whole until the new one is complete.
-    if (!engine.device().saveObjectPng(obj, *partialPath)) {
-        files.remove(partial, engine::BaseDir::Documents);
-        return "cannot write " + picture;
-    }
-    if (!files.rename(partial, picture, engine::BaseDir::Documents)) {
-        files.remove(partial, engine::BaseDir::Documents);
-        return "cannot replace " + picture;
-    }
-    if (!files.writeText(kImagesSavedFile, std::to_string(n), engine::BaseDir::Documents)) {
-        return std::string("cannot write ") + kImagesSavedFile;
-    }
-    return {};
 }
 
 // --- Scene ---
@@ -877,13 +847,9 @@ void ProcedureScene::SaveToAlbum() {
 
 bool ProcedureScene::FileSaveToAlbum() {
     PlaySound(CLICK_SOUND);
-    const int n = AlbumRingNext(shell_.imagesSaved);
-    const std::string failed = AlbumRingWrite(engine(), view(), n);
-    if (!failed.empty()) {
-        engine().log().warning("picture not saved: " + failed);
-        return false;
-    }
-    shell_.imagesSaved = n;
+    const std::optional<int> n = AlbumRingWrite(engine(), view(), shell_.imagesSaved);
+    if (!n) return false;
+    shell_.imagesSaved = *n;
     engine().alerts().show({.title = "", .message = kSavedMessage, .buttons = {"OK"}});
     return true;
 }

@@ -279,15 +279,6 @@ engine::Vec2 ContentPosition(const engine::DisplayObject& obj);
 // Places the object's reference point on a content point.
 void MoveToContent(engine::DisplayObject& obj, engine::Vec2 p);
 
-// The AlbumRing: pictures "1.png" to "16.png" in the documents folder, written in turn, and
-// kImagesSavedFile holding the number of the last one written.
-int AlbumRingNext(int last);
-std::string AlbumRingPicture(int n);
-// Writes the object as picture n (to a temporary file, then renamed over the old picture),
-// then the counter. Empty on success, else what failed; when the picture fails the counter
-// is not touched.
-std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n);
-
 // A factory for SceneManager::registerScene: one scene class, one definition, one profile.
 template <class T = ProcedureScene>
 engine::SceneFactory ProcedureSceneFactory(Shell& shell, ProcedureDefinition definition,

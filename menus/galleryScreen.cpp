@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
-#include "shell/StartUp.h"
+#include "shell/AlbumRing.h"
 #include "shell/audiodata.h"
 
 namespace medplay::menus {
@@ -34,12 +34,8 @@ class GalleryScreen : public engine::Scene {
     GalleryScreen(const engine::SceneContext& ctx, Shell& shell) : Scene(ctx), shell_(shell) {}
 
     void create() override {
-        engine::Files& files = engine().files();
         // An existing counter, even an unreadable one, belongs to the saving pages.
-        if (!files.exists(kImagesSavedFile, engine::BaseDir::Documents) &&
-            !files.writeText(kImagesSavedFile, "0", engine::BaseDir::Documents)) {
-            engine().log().warning(std::string("cannot create ") + kImagesSavedFile);
-        }
+        AlbumRingEnsureCounter(engine());
 
         const double W = engine().contentWidth(), H = engine().contentHeight();
         auto background = engine().newImage(kBackground, W, H);
@@ -68,9 +64,8 @@ class GalleryScreen : public engine::Scene {
         buttons->insert(remove);
 
         int k = 0;
-        for (int n = 1; n <= kMaxSavedImages; ++n) {
-            const std::string path = std::to_string(n) + ".png";
-            if (!files.exists(path, engine::BaseDir::Documents)) continue;
+        for (const int n : AlbumRingPictures(engine().files())) {
+            const std::string path = AlbumRingPicture(n);
             auto thumb = engine().newImage(path, W, H, engine::BaseDir::Documents);
             thumb->name = path;
             thumb->x = 90 + (k % 4) * 100;

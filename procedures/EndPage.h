@@ -115,13 +115,4 @@ class EndPage {
     std::vector<engine::Obj> placedStickers_;  // in placing order
 };
 
-// The picture ring: pictures "1.png" to "16.png" in the documents folder, written in turn,
-// and kImagesSavedFile holding the number of the last one written.
-int AlbumRingNext(int last);
-std::string AlbumRingPicture(int n);
-// Writes the object as picture n (to a temporary file, then renamed over the old picture),
-// then the counter. Empty on success, else what failed; when the picture fails the counter
-// is not touched.
-std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n);
-
 }  // namespace medplay

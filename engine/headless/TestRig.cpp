@@ -281,6 +281,21 @@ bool TestRig::logged(const std::string& fragment) const {
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
+std::size_t TestRig::timesLogged(const std::string& fragment) const {
+    return static_cast<std::size_t>(
+        std::count_if(logLines_.begin(), logLines_.end(),
+                      [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+void TestRig::clearRecords() {
+    events_.clear();
+    logLines_.clear();
+    logLevels_.clear();
+    mixer_.clear();
+    device_.saves.clear();
+    device_.captures.clear();
+}
+
 std::size_t TestRig::leakedSceneWork() const {
     std::size_t n = 0;
     for (Owner o : engine_->scenes().removedOwners()) {

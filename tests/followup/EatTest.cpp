@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "shell/StartUp.h"
+#include "shell/AlbumRing.h"
 #include "tests/followup/FollowupRig.h"
 
 namespace medplay::testing {

@@ -60,6 +60,8 @@ TweenId Tweens::to(const Obj& target, TweenParams p, Owner owner) {
     Tween t{id, target, target != nullptr, std::move(p), owner, 0};
     t.p.timeMs = std::max(0.0, t.p.timeMs);
     t.start = clock_.now() + std::max(0.0, t.p.delayMs);
+    t.due = t.start + t.p.timeMs;
+    due_.emplace(t.due, id);
     tweens_.emplace(id, std::move(t));
     return TweenId{id};
 }
@@ -70,9 +72,22 @@ bool Tweens::targetGone(const Tween& t) const {
     return !o || !o->exists();
 }
 
+Tweens::Entries::iterator Tweens::erase(Entries::iterator it) {
+    if (!it->second.paused) due_.erase({it->second.due, it->first});
+    return tweens_.erase(it);
+}
+
+template <class Pred>
+void Tweens::eraseIf(Pred pred) {
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        it = pred(it->second) ? erase(it) : std::next(it);
+    }
+}
+
 void Tweens::pause(TweenId id) {
     auto it = tweens_.find(id.value);
     if (it == tweens_.end() || it->second.paused) return;
+    due_.erase({it->second.due, it->first});
     it->second.paused = true;
     it->second.pausedAt = clock_.now();
 }
@@ -80,12 +95,15 @@ void Tweens::pause(TweenId id) {
 void Tweens::resume(TweenId id) {
     auto it = tweens_.find(id.value);
     if (it == tweens_.end() || !it->second.paused) return;
-    it->second.paused = false;
-    it->second.start += clock_.now() - it->second.pausedAt;  // keeps its progress
+    Tween& t = it->second;
+    t.paused = false;
+    t.start += clock_.now() - t.pausedAt;  // keeps its progress
+    t.due = t.start + t.p.timeMs;
+    due_.emplace(t.due, it->first);
 }
 
 void Tweens::cancel(TweenId id) {
-    tweens_.erase(id.value);
+    if (auto it = tweens_.find(id.value); it != tweens_.end()) erase(it);
 }
 
 void Tweens::pause(const std::string& tag) {
@@ -101,7 +119,7 @@ void Tweens::resume(const std::string& tag) {
 }
 
 void Tweens::cancel(const std::string& tag) {
-    std::erase_if(tweens_, [&](const auto& kv) { return kv.second.p.tag == tag; });
+    eraseIf([&](const Tween& t) { return t.p.tag == tag; });
 }
 
 void Tweens::pause(const std::string& tag, Owner owner) {
@@ -117,9 +135,7 @@ void Tweens::resume(const std::string& tag, Owner owner) {
 }
 
 void Tweens::cancel(const std::string& tag, Owner owner) {
-    std::erase_if(tweens_, [&](const auto& kv) {
-        return kv.second.p.tag == tag && kv.second.owner == owner;
-    });
+    eraseIf([&](const Tween& t) { return t.p.tag == tag && t.owner == owner; });
 }
 
 void Tweens::pauseAll() {
@@ -131,7 +147,7 @@ void Tweens::resumeAll() {
 }
 
 void Tweens::cancelOwner(Owner owner) {
-    std::erase_if(tweens_, [&](const auto& kv) { return kv.second.owner == owner; });
+    eraseIf([&](const Tween& t) { return t.owner == owner; });
 }
 
 bool Tweens::isActive(TweenId id) const {
@@ -153,47 +169,48 @@ std::vector<std::string> Tweens::liveTags() const {
 }
 
 double Tweens::nextDue() const {
-    double due = kInf;
-    for (const auto& [id, t] : tweens_) {
-        if (!t.paused) due = std::min(due, t.start + t.p.timeMs);
-    }
-    return due;
+    return due_.empty() ? kInf : due_.begin()->first;
 }
 
-void Tweens::apply(Tween& t, double now) {
+void Tweens::apply(Tween& t, DisplayObject& obj, double now) {
     if (now < t.start) return;
-    auto obj = t.target.lock();
-    if (!obj) return;
     if (!t.started) {
         t.started = true;
-        for (int i = 0; i < 6; ++i) t.from[i] = *Field(*obj, i);
+        for (int i = 0; i < 6; ++i) t.from[i] = *Field(obj, i);
     }
     // At the end time the goal is written exactly: the quotient may round to just under 1.
-    double k = t.p.timeMs <= 0 || now >= t.start + t.p.timeMs
-                   ? 1
-                   : std::clamp((now - t.start) / t.p.timeMs, 0.0, 1.0);
+    double k =
+        t.p.timeMs <= 0 || now >= t.due ? 1 : std::clamp((now - t.start) / t.p.timeMs, 0.0, 1.0);
     if (k < 1 && t.p.easing) k = t.p.easing(k);
     for (int i = 0; i < 6; ++i) {
         const auto& goal = Goal(t.p, i);
-        if (goal) *Field(*obj, i) = t.from[i] + (*goal - t.from[i]) * k;
+        if (goal) *Field(obj, i) = t.from[i] + (*goal - t.from[i]) * k;
     }
 }
 
 void Tweens::completeDue() {
     const double now = clock_.now();
-    // Gather first: completions may add, cancel or pause tweens.
+    // Gather first: completions may add, cancel or pause tweens. Those made now wait for the
+    // next round, and the batch completes in the order the tweens were made.
     std::vector<std::uint64_t> due;
-    for (auto& [id, t] : tweens_) {
-        if (targetGone(t)) continue;
-        if (!t.paused && t.start + t.p.timeMs <= now) due.push_back(id);
+    for (auto it = due_.begin(); it != due_.end() && it->first <= now; ++it) {
+        due.push_back(it->second);
     }
-    std::erase_if(tweens_, [&](const auto& kv) { return targetGone(kv.second); });
+    std::sort(due.begin(), due.end());
+    // A target already gone ends its tween quietly; one that goes during the batch still
+    // takes its goal, but no completion fires.
+    std::erase_if(due, [&](std::uint64_t id) {
+        auto it = tweens_.find(id);
+        if (!targetGone(it->second)) return false;
+        erase(it);
+        return true;
+    });
     for (std::uint64_t id : due) {
         auto it = tweens_.find(id);
         if (it == tweens_.end() || it->second.paused) continue;
         Tween t = std::move(it->second);
-        tweens_.erase(it);
-        apply(t, t.start + t.p.timeMs);
+        erase(it);
+        if (auto obj = t.target.lock()) apply(t, *obj, t.due);
         if (targetGone(t)) continue;
         if (t.p.onComplete) t.p.onComplete();
     }
@@ -201,9 +218,20 @@ void Tweens::completeDue() {
 
 void Tweens::applyAll() {
     const double now = clock_.now();
-    std::erase_if(tweens_, [&](const auto& kv) { return targetGone(kv.second); });
-    for (auto& [id, t] : tweens_) {
-        if (!t.paused) apply(t, now);
+    // One pass: the tweens of removed targets go here, once a frame, not at each completion.
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        Tween& t = it->second;
+        if (!t.hasTarget) {
+            ++it;
+            continue;
+        }
+        auto obj = t.target.lock();
+        if (!obj || !obj->exists()) {
+            it = erase(it);
+            continue;
+        }
+        if (!t.paused) apply(t, *obj, now);
+        ++it;
     }
 }
 
@@ -217,18 +245,23 @@ TimerId Timers::every(double delayMs, int count, std::function<void(int)> fn, Ow
     const std::uint64_t id = next_++;
     // A repeating timer needs a period, or it would fire without end within one instant.
     delayMs = std::max(count == 1 ? 0.0 : 1.0, delayMs);
-    timers_.emplace(
-        id, Timer{delayMs, clock_.now() + delayMs, count, 0, false, 0, std::move(fn), owner});
+    const double due = clock_.now() + delayMs;
+    timers_.emplace(id, Timer{delayMs, due, count, 0, false, 0, std::move(fn), owner});
+    due_.emplace(due, id);
     return TimerId{id};
 }
 
 void Timers::cancel(TimerId id) {
-    timers_.erase(id.value);
+    auto it = timers_.find(id.value);
+    if (it == timers_.end()) return;
+    if (!it->second.paused) due_.erase({it->second.due, it->first});
+    timers_.erase(it);
 }
 
 void Timers::pause(TimerId id) {
     auto it = timers_.find(id.value);
     if (it == timers_.end() || it->second.paused) return;
+    due_.erase({it->second.due, it->first});
     it->second.paused = true;
     it->second.remaining = it->second.due - clock_.now();
 }
@@ -238,10 +271,18 @@ void Timers::resume(TimerId id) {
     if (it == timers_.end() || !it->second.paused) return;
     it->second.paused = false;
     it->second.due = clock_.now() + it->second.remaining;
+    due_.emplace(it->second.due, it->first);
 }
 
 void Timers::cancelOwner(Owner owner) {
-    std::erase_if(timers_, [&](const auto& kv) { return kv.second.owner == owner; });
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->second.owner != owner) {
+            ++it;
+            continue;
+        }
+        if (!it->second.paused) due_.erase({it->second.due, it->first});
+        it = timers_.erase(it);
+    }
 }
 
 bool Timers::isActive(TimerId id) const {
@@ -254,29 +295,25 @@ std::size_t Timers::countOwned(Owner owner) const {
 }
 
 double Timers::nextDue() const {
-    double due = kInf;
-    for (const auto& [id, t] : timers_) {
-        if (!t.paused) due = std::min(due, t.due);
-    }
-    return due;
+    return due_.empty() ? kInf : due_.begin()->first;
 }
 
 void Timers::fireDue() {
     const double now = clock_.now();
     for (;;) {
-        auto best = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.paused || it->second.due > now) continue;
-            if (best == timers_.end() || it->second.due < best->second.due) best = it;
-        }
-        if (best == timers_.end()) return;
-        Timer& t = best->second;
+        const auto first = due_.begin();
+        if (first == due_.end() || first->first > now) return;
+        const std::uint64_t id = first->second;
+        due_.erase(first);
+        auto it = timers_.find(id);
+        Timer& t = it->second;
         const int n = ++t.fired;
         auto fn = t.fn;  // the callback may cancel its own timer
         if (t.left > 0 && --t.left == 0) {
-            timers_.erase(best);
+            timers_.erase(it);
         } else {
             t.due += t.delay;
+            due_.emplace(t.due, id);
         }
         fn(n);
     }

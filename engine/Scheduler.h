@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DisplayObject.h"
@@ -87,8 +89,9 @@ class Tweens {
 
     // Earliest end of a running tween, or infinity.
     double nextDue() const;
-    // Completes every tween due at the clock's time (exactly), then applies progress.
+    // Completes every tween due at the clock's time (exactly), in the order they were made.
     void completeDue();
+    // Applies progress to every running tween and drops those whose target is gone.
     void applyAll();
 
   private:
@@ -98,16 +101,24 @@ class Tweens {
         bool hasTarget;
         TweenParams p;
         Owner owner;
-        double start;  // when the delay is over
+        double start;    // when the delay is over
+        double due = 0;  // start + time: the key in due_ while it runs
         bool started = false;
         bool paused = false;
         double pausedAt = 0;
         double from[6] = {};
     };
-    void apply(Tween& t, double now);
+    using Entries = std::map<std::uint64_t, Tween>;
+    void apply(Tween& t, DisplayObject& target, double now);
     bool targetGone(const Tween& t) const;
+    Entries::iterator erase(Entries::iterator it);
+    template <class Pred>
+    void eraseIf(Pred pred);
     Clock& clock_;
-    std::map<std::uint64_t, Tween> tweens_;  // ordered by creation
+    Entries tweens_;  // ordered by creation
+    // (end time, id) of every tween that is not paused: completions in due order without a
+    // scan of every tween.
+    std::set<std::pair<double, std::uint64_t>> due_;
     std::uint64_t next_ = 1;
 };
 
@@ -143,6 +154,8 @@ class Timers {
     };
     Clock& clock_;
     std::map<std::uint64_t, Timer> timers_;
+    // (due time, id) of every timer that is not paused; ties fire in the order they were made.
+    std::set<std::pair<double, std::uint64_t>> due_;
     std::uint64_t next_ = 1;
 };
 

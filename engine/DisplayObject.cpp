@@ -60,6 +60,12 @@ Affine DisplayObject::worldTransform() const {
     return m;
 }
 
+Affine DisplayObject::parentTransform() const {
+    if (parent_ == nullptr) return {};
+    const Vec2 off = parent_->anchorOffset();
+    return parent_->worldTransform() * Affine::translate(off.x, off.y);
+}
+
 std::optional<Bounds> DisplayObject::contentBounds() const {
     if (removed_) return std::nullopt;
     if (kind_ == Kind::Group) {

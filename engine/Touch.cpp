@@ -114,16 +114,8 @@ struct HitWalk {
     }
 };
 
-// The space the object's own transform applies in: its parent's, anchoring included.
-Affine ParentSpace(const DisplayObject& o) {
-    const Group* p = o.parent();
-    if (p == nullptr) return {};
-    const Vec2 off = p->anchorOffset();
-    return p->worldTransform() * Affine::translate(off.x, off.y);
-}
-
 void Collect(const Obj& root, Vec2 p, bool tap, std::vector<Obj>& out) {
-    HitWalk{p, tap, out}.collect(root, ParentSpace(*root), 1, false);
+    HitWalk{p, tap, out}.collect(root, root->parentTransform(), 1, false);
 }
 
 }  // namespace

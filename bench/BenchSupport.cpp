@@ -14,6 +14,8 @@ namespace bench {
 Window::Window(int w, int h) : width(w), height(h) {
     window = SDL_CreateWindow("medplay bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_SHOWN);
+    // Without vsync: a frame is timed by its own work, not by the wait for the display.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (window != nullptr) renderer = engine::sdl::MakeWindowRenderer(window);
 }
 

@@ -14,7 +14,7 @@ struct SDL_Renderer;
 namespace bench {
 
 // A window with the renderer the game draws with (a GL one where a display has it, else
-// SDL's software renderer); SDL itself must be up.
+// SDL's software renderer), without vsync; SDL itself must be up.
 struct Window {
     explicit Window(int w = 623, int h = 921);
     ~Window();

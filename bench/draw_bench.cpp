@@ -167,6 +167,7 @@ Raw MakeRaw(SDL_Renderer* r, const std::vector<DrawItem>& items, const Affine& v
 
 struct Times {
     std::vector<double> cpu, whole;
+    std::vector<double> list, prepare;  // the engine's own steps
 };
 
 }  // namespace
@@ -203,10 +204,15 @@ int main() {
         const double t0 = bench::NowMs();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
+        const double a = bench::NowMs();
         rig.engine().buildDrawList(items);
+        const double b = bench::NowMs();
         renderer.prepare(items, view);
+        const double c = bench::NowMs();
         renderer.draw(items, view);
         const double t1 = bench::NowMs();
+        t.list.push_back(b - a);
+        t.prepare.push_back(c - b);
         SDL_RenderPresent(r);
         const double t2 = bench::NowMs();
         t.cpu.push_back(t1 - t0);
@@ -252,6 +258,8 @@ int main() {
                 win.rendererName().c_str(), ow, oh, items.size(), renderer.cachedCards(), kRounds,
                 kFramesPerRound);
     (void)cards;
+    std::printf("engine steps (medians): draw list %.3f ms, prepare %.3f ms\n",
+                bench::Median(eng.list), bench::Median(eng.prepare));
     char cpu[128], whole[128];
     const double ec = bench::Median(eng.cpu), rc = bench::Median(rawT.cpu);
     const double ew = bench::Median(eng.whole), rw = bench::Median(rawT.whole);

@@ -67,6 +67,8 @@ double GameStart(const std::string& assets) {
 }  // namespace
 
 int main() {
+    // Both sides present without waiting for the display.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     const std::string shipped = MEDPLAY_SOURCE_DIR;
     SDL_Init(0);
     const std::string pictures = bench::GameAssets().string();

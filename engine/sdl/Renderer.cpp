@@ -217,6 +217,7 @@ void Renderer::makeRoom(std::size_t incoming) {
         Kept& k = c.map == 2 ? static_cast<Kept&>(c.card->second) : c.picture->second;
         SDL_DestroyTexture(k.texture);
         bytes_ -= k.bytes;
+        ++generation_;
         if (c.map == 2) {
             cards_.erase(c.card);
         } else {
@@ -381,27 +382,42 @@ std::size_t Renderer::decodeQueued(double budgetMs) {
     return queue_.size();
 }
 
-void Renderer::resolvePicture(const Bounds& box, const std::string& file, BaseDir dir,
+void Renderer::resolvePicture(std::size_t item, const DisplayObject& obj, const Bounds& box,
+                              const std::string& file, BaseDir dir,
                               const std::optional<Bounds>& source, double alpha, Resolved& out) {
     out.box = box;
     out.tint = Modulated({255, 255, 255, 255}, alpha);
+    Memo& memo = memo_[item];
+    const double w = box.width(), h = box.height();
+    if (memo.kept != nullptr && memo.obj == &obj && memo.w == w && memo.h == h &&
+        memo.file == file && memo.source.has_value() == source.has_value() &&
+        (!source || (memo.source->xMin == source->xMin && memo.source->yMin == source->yMin &&
+                     memo.source->xMax == source->xMax && memo.source->yMax == source->yMax))) {
+        use(*memo.kept);
+        out.texture = memo.kept->texture;
+        out.uv = memo.uv;
+        return;
+    }
+    memo = Memo{&obj, file, source, w, h};
     Picture& p = picture(dir, file);
+    Kept* kept = &p;
     if (p.texture != nullptr) {
-        use(p);
-        out.texture = p.texture;
         if (source && p.width > 0 && p.height > 0) {
             out.uv = {source->xMin / p.width, source->yMin / p.height, source->xMax / p.width,
                       source->yMax / p.height};
         }
-        return;
+    } else {
+        kept = card(file, box, scaleX_, scaleY_);
+        if (kept == nullptr || kept->texture == nullptr) {
+            out.skip = true;
+            memo.kept = nullptr;
+            return;
+        }
     }
-    Card* c = card(file, box, scaleX_, scaleY_);
-    if (c == nullptr || c->texture == nullptr) {
-        out.skip = true;
-        return;
-    }
-    use(*c);
-    out.texture = c->texture;
+    use(*kept);
+    out.texture = kept->texture;
+    memo.kept = kept;
+    memo.uv = out.uv;
 }
 
 void Renderer::resolveText(const Text& text, double alpha, Resolved& out) {
@@ -439,21 +455,28 @@ void Renderer::prepare(const std::vector<DrawItem>& items, const Affine& view) {
     scaleX_ = std::hypot(view.a, view.b);
     scaleY_ = std::hypot(view.c, view.d);
     resolved_.assign(items.size(), Resolved{});
+    if (memoGeneration_ != generation_ || view.a != memoView_.a || view.b != memoView_.b ||
+        view.c != memoView_.c || view.d != memoView_.d) {
+        memo_.clear();
+        memoGeneration_ = generation_;
+        memoView_ = view;
+    }
+    memo_.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DisplayObject& o = *items[i].obj;
         Resolved& r = resolved_[i];
         switch (o.kind()) {
             case DisplayObject::Kind::Image: {
                 const auto& img = static_cast<const Image&>(o);
-                resolvePicture(img.localBox(), img.file, img.baseDir, img.sourceRect,
+                resolvePicture(i, o, img.localBox(), img.file, img.baseDir, img.sourceRect,
                                items[i].alpha, r);
                 break;
             }
             case DisplayObject::Kind::Animation: {
                 const auto& anim = static_cast<const FrameAnimation&>(o);
                 const auto& f = anim.current();
-                resolvePicture(anim.localBox(), f.file, anim.baseDir, f.sourceRect, items[i].alpha,
-                               r);
+                resolvePicture(i, o, anim.localBox(), f.file, anim.baseDir, f.sourceRect,
+                               items[i].alpha, r);
                 break;
             }
             case DisplayObject::Kind::Text:
@@ -625,6 +648,7 @@ void Renderer::releaseUnused(const DisplayObject& root) {
             }
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
             bytes_ -= it->second.bytes;
+            ++generation_;
             it = pictures_[d].erase(it);
         }
     }
@@ -640,6 +664,7 @@ void Renderer::forget(const fs::path& fullPath) {
             }
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
             bytes_ -= it->second.bytes;
+            ++generation_;
             it = map.erase(it);
         }
     }

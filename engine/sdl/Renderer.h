@@ -128,11 +128,23 @@ class Renderer : public PictureLoader {
         bool skip = false;
     };
 
+    // What item i of the last frame drew with: the same object showing the same file at the
+    // same size is not looked up again. Void once any kept texture went (its pointer with it).
+    struct Memo {
+        const DisplayObject* obj = nullptr;
+        std::string file;
+        std::optional<Bounds> source;
+        double w = 0, h = 0;
+        Kept* kept = nullptr;
+        Bounds uv{0, 0, 1, 1};
+    };
+
     Picture& picture(BaseDir dir, const std::string& path);
     Card* card(const std::string& path, const Bounds& box, double sx, double sy);
     SurfacePtr renderCard(const std::string& path, int pw, int ph, double w, double h);
-    void resolvePicture(const Bounds& box, const std::string& file, BaseDir dir,
-                        const std::optional<Bounds>& source, double alpha, Resolved& out);
+    void resolvePicture(std::size_t item, const DisplayObject& obj, const Bounds& box,
+                        const std::string& file, BaseDir dir, const std::optional<Bounds>& source,
+                        double alpha, Resolved& out);
     void resolveText(const Text& text, double alpha, Resolved& out);
     void use(Kept& k);
     void keep(Kept& k, SDL_Texture* t, int w, int h);
@@ -150,6 +162,9 @@ class Renderer : public PictureLoader {
     std::unordered_map<const Text*, TextTexture> texts_;
     std::deque<PictureRequest> queue_;
     std::vector<Resolved> resolved_;
+    std::vector<Memo> memo_;
+    std::uint64_t generation_ = 0, memoGeneration_ = 0;
+    Affine memoView_;  // cards are made for a view's scale
     const std::vector<DrawItem>* preparedFor_ = nullptr;
     std::size_t budget_ = kDefaultBudget, bytes_ = 0;
     std::uint64_t tick_ = 0;

@@ -18,7 +18,9 @@ bool IsFinite(const json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
 }
 
-void ReadPictureFields(JsonFields& f, PictureRecord& p) {
+// The picture keys, which a whole record and its nested pictures share.
+template <class Record>
+void ReadPictureFields(JsonFields& f, Record& p) {
     f.text("filename", p.filename)
         .text("name", p.name)
         .size("width", p.width)
@@ -26,6 +28,14 @@ void ReadPictureFields(JsonFields& f, PictureRecord& p) {
         .number("xPos", p.xPos)
         .number("yPos", p.yPos)
         .number("rotation", p.rotation);
+}
+
+void ReadHitboxFields(JsonFields& f, HitboxRecord& h) {
+    f.size("width", h.width)
+        .size("height", h.height)
+        .number("xPos", h.xPos)
+        .number("yPos", h.yPos)
+        .text("dispatch", h.dispatch);
 }
 
 }  // namespace
@@ -93,17 +103,19 @@ JsonFields& JsonFields::number(const char* key, std::optional<double>& out) {
     return *this;
 }
 
-JsonFields& JsonFields::size(const char* key, double& out) {
+void JsonFields::checkSize(const char* key) {
     if (const json* v = find(key); v && (!IsFinite(*v) || v->get<double>() < 0)) {
         fail(std::string(key) + " is not a size");
     }
+}
+
+JsonFields& JsonFields::size(const char* key, double& out) {
+    checkSize(key);
     return number(key, out);
 }
 
 JsonFields& JsonFields::size(const char* key, std::optional<double>& out) {
-    if (const json* v = find(key); v && (!IsFinite(*v) || v->get<double>() < 0)) {
-        fail(std::string(key) + " is not a size");
-    }
+    checkSize(key);
     return number(key, out);
 }
 
@@ -135,50 +147,36 @@ JsonFields& JsonFields::color(const char* key, std::optional<engine::Color>& out
     return *this;
 }
 
-JsonFields& JsonFields::picture(const char* key, std::optional<PictureRecord>& out) {
+template <class Record>
+JsonFields& JsonFields::nested(const char* key, std::optional<Record>& out,
+                               void (*read)(JsonFields&, Record&)) {
     const json* v = find(key);
     if (v == nullptr) return *this;
-    JsonFields nested(*v);
-    PictureRecord p;
-    ReadPictureFields(nested, p);
-    if (!nested.ok()) {
-        fail(std::string(key) + ": " + nested.problem());
+    JsonFields inner(*v);
+    Record r;
+    read(inner, r);
+    if (!inner.ok()) {
+        fail(std::string(key) + ": " + inner.problem());
     } else {
-        out = std::move(p);
+        out = std::move(r);
     }
     return *this;
 }
 
+JsonFields& JsonFields::picture(const char* key, std::optional<PictureRecord>& out) {
+    return nested(key, out, ReadPictureFields<PictureRecord>);
+}
+
 JsonFields& JsonFields::hitbox(const char* key, std::optional<HitboxRecord>& out) {
-    const json* v = find(key);
-    if (v == nullptr) return *this;
-    JsonFields nested(*v);
-    HitboxRecord h;
-    nested.size("width", h.width)
-        .size("height", h.height)
-        .number("xPos", h.xPos)
-        .number("yPos", h.yPos)
-        .text("dispatch", h.dispatch);
-    if (!nested.ok()) {
-        fail(std::string(key) + ": " + nested.problem());
-    } else {
-        out = std::move(h);
-    }
-    return *this;
+    return nested(key, out, ReadHitboxFields);
 }
 
 std::optional<AssetRecord> ReadAssetRecord(const json& value, std::string& problem) {
     JsonFields f(value);
     AssetRecord r;
-    f.text("type", r.type)
-        .text("name", r.name)
-        .text("filename", r.filename)
-        .size("width", r.width)
-        .size("height", r.height)
-        .number("xPos", r.xPos)
-        .number("yPos", r.yPos)
-        .number("rotation", r.rotation)
-        .text("tool", r.tool)
+    f.text("type", r.type);
+    ReadPictureFields(f, r);
+    f.text("tool", r.tool)
         .text("dispatch", r.dispatch)
         .text("text", r.text)
         .size("size", r.size)

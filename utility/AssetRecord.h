@@ -84,6 +84,11 @@ class JsonFields {
     void fail(const std::string& problem);
 
   private:
+    void checkSize(const char* key);
+    template <class Record>
+    JsonFields& nested(const char* key, std::optional<Record>& out,
+                       void (*read)(JsonFields&, Record&));
+
     const nlohmann::json& object_;
     std::string problem_;
 };

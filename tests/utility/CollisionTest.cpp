@@ -140,7 +140,7 @@ TEST_F(CollisionTest, TweezersCarryOneProblemUntilAnOpenTrayMeetsThem) {
         "hitbox": {"width": 200, "height": 100, "xPos": 600, "yPos": 900}})");
     Check(tool, problems, tray);
     EXPECT_EQ(k.rig.eventNames(), (std::vector<std::string>{"picker_tool_sound", kOpenMiniTray}));
-    EXPECT_EQ(k.rig.lastEvent(kOpenMiniTray)->target, tool);
+    EXPECT_EQ(k.last(kOpenMiniTray).target, tool);
     ASSERT_NE(tf.problem, nullptr);
     EXPECT_EQ(tf.problem->parent(), tool.get());
     EXPECT_EQ(tf.problem->file, "Images/p.png");

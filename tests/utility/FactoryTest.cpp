@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(o->xScale, 1);
                 k.rig.tap(200, 200);
                 EXPECT_EQ(k.rig.eventNames(), (Names{kInputNetTouched, kInputNetTouched, "look"}));
-                EXPECT_EQ(k.rig.lastEvent("look")->target, o);
+                EXPECT_EQ(k.last("look").target, o);
             }},
         TypeCase{"two-state button sends on a release over it",
                  R"({"type": "two_state_button", "name": "b", "untouchedFile": "Images/u.png",
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(k.rig.countEvents("go"), 0u);
                      k.rig.release(300, 300);
                      EXPECT_EQ(k.rig.countEvents("go"), 1u);
-                     EXPECT_TRUE(k.rig.lastEvent("go")->fields.empty());
+                     EXPECT_TRUE(k.last("go").fields.empty());
                      DragBy(k.rig, {300, 300}, 300, 0);
                      EXPECT_EQ(k.rig.countEvents("go"), 1u);
                  }},
@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(f.toggleOn->isVisible);
                      EXPECT_FALSE(f.toggleOff->isVisible);
                      k.rig.tap(100, 100);
-                     EXPECT_EQ(k.rig.lastEvent("music")->getString("toggle"), "off");
+                     EXPECT_EQ(k.last("music").getString("toggle"), "off");
                      EXPECT_TRUE(f.toggleOff->isVisible);
                      k.rig.tap(100, 100);
-                     EXPECT_EQ(k.rig.lastEvent("music")->getString("toggle"), "on");
+                     EXPECT_EQ(k.last("music").getString("toggle"), "on");
                      EXPECT_EQ(k.rig.countEvents("music"), 2u);
                  }},
         TypeCase{"animation of 4 frames in 400 ms, twice, one end event",
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(k.rig.countEvents("end_blink"), 0u);
                      k.rig.advance(50);
                      EXPECT_EQ(k.rig.countEvents("end_blink"), 1u);
-                     EXPECT_EQ(k.rig.lastEvent("end_blink")->target, o);
+                     EXPECT_EQ(k.last("end_blink").target, o);
                      EXPECT_FALSE(anim->active());
                      EXPECT_FALSE(anim->frames()[3]->isVisible);
                      k.rig.advance(1000);
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                      DragBy(k.rig, {200, 200}, 50, -30);
                      EXPECT_EQ(k.rig.eventNames(),
                                (Names{kBeganDrag, kCheckCollision, kCheckCollision, kStopDrag}));
-                     EXPECT_EQ(k.rig.lastEvent(kCheckCollision)->target, o);
+                     EXPECT_EQ(k.last(kCheckCollision).target, o);
                      EXPECT_DOUBLE_EQ(Centre(f.firstState).x, 250);
                      EXPECT_DOUBLE_EQ(Centre(f.firstState).y, 170);
                      EXPECT_FALSE(f.isFocus);
@@ -203,8 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "clone": {"filename": "Images/sw.png", "name": "swab", "width": 60,
                                "height": 60}})",
                  [](KitRig& k, const Obj& o) {
+                     // A net below must not take the touch from the copy.
+                     k.layer().insertAt(0, k.make(R"({"type": "input_net", "name": "net",
+                         "width": 768, "height": 1136, "xPos": 384, "yPos": 568})"));
+                     k.rig.clearEvents();
                      k.rig.press(600, 900);
-                     const Obj copy = k.rig.lastEvent(kBeganDrag)->target;
+                     const Obj copy = k.last(kBeganDrag).target;
                      ASSERT_NE(copy, nullptr);
                      EXPECT_NE(copy, o);
                      EXPECT_EQ(copy->name, "swab");
@@ -212,12 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(copy->parent(), &k.rig.engine().topLayers());
                      EXPECT_DOUBLE_EQ(Centre(copy).x, 600);
                      k.rig.move(500, 800);
-                     EXPECT_EQ(k.rig.lastEvent(kCheckCollision)->target, copy);
+                     EXPECT_EQ(k.last(kCheckCollision).target, copy);
                      EXPECT_DOUBLE_EQ(Centre(copy).y, 800);
                      k.rig.release(500, 800);
-                     EXPECT_EQ(k.rig.lastEvent(kStopDrag)->target, copy);
+                     EXPECT_EQ(k.last(kStopDrag).target, copy);
                      EXPECT_FALSE(copy->exists());
                      EXPECT_DOUBLE_EQ(Centre(o).x, 600) << "the spawner never moves";
+                     EXPECT_EQ(k.rig.countEvents(kInputNetTouched), 0u);
                  }},
         TypeCase{"hitbox object",
                  R"({"type": "hitbox_object", "name": "h", "filename": "Images/h.png",

@@ -46,6 +46,12 @@ struct KitRig {
         if (obj) layer().insert(obj);
         return obj;
     }
+    // The last event of the name; an empty one (and a failure) when none was sent.
+    engine::AppEvent last(const std::string& name) const {
+        if (const engine::AppEvent* e = rig.lastEvent(name)) return *e;
+        ADD_FAILURE() << "no event " << name;
+        return {};
+    }
     std::size_t utilityLines() const {
         std::size_t n = 0;
         for (const std::string& line : rig.logLines()) {

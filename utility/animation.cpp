@@ -27,8 +27,7 @@ bool Animation::initialize(const AssetRecord& record) {
         return false;
     }
     stop();
-    for (const engine::Obj& frame : frames_) frame->removeSelf();
-    frames_.clear();
+    clearFrames();
     name = record.name.empty() ? "animation" : record.name;
     loopCount_ = record.loop_count.value_or(1);
     frameWidth_ = record.width.value_or(0);
@@ -37,11 +36,20 @@ bool Animation::initialize(const AssetRecord& record) {
         const std::string file = record.filename + std::to_string(i) + ".png";
         auto frame = createNewImage(
             kit_, {.filename = file, .width = frameWidth_, .height = frameHeight_}, file);
+        if (!frame) {
+            clearFrames();
+            return false;
+        }
         frame->isVisible = false;
         insert(frame);
         frames_.push_back(frame);
     }
     return true;
+}
+
+void Animation::clearFrames() {
+    for (const engine::Obj& frame : frames_) frame->removeSelf();
+    frames_.clear();
 }
 
 void Animation::play(double durationMs) {

@@ -42,6 +42,7 @@ class Animation : public engine::Group {
     engine::TimerId handle() const { return handle_; }
 
   private:
+    void clearFrames();
     void showNext();
     void frameDone();
 

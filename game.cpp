@@ -10,6 +10,7 @@
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
 #include "shell/StartUp.h"
+#include "utility/utility.h"
 
 namespace medplay {
 
@@ -19,6 +20,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddMenuAssets(entries);
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
+    utility::AddUtilityAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;

@@ -5,6 +5,7 @@
 
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
+#include "baby/baby.h"
 #include "followup/followup.h"
 #include "menus/menus.h"
 #include "procedures/ProcedureAssets.h"
@@ -19,6 +20,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddMenuAssets(entries);
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
+    AddBabyAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
@@ -38,6 +40,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterMenuScenes(shell);
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
+                RegisterBabyScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

@@ -65,6 +65,10 @@ class ScrollView : public Group {
     void scrollTo(Vec2 position);
     double contentWidth() const;
     double contentHeight() const;
+    // The press in progress scrolls from now on, as if it had moved far enough: the content
+    // object that took it hears nothing more of it. A content listener calls it to hand its
+    // touch over; without a press in progress it does nothing.
+    void takeFocus(const TouchEvent& e);
     bool isDragging() const { return dragging_; }
     bool isFlinging() const { return flinging_; }
     // Speed of the fling in content units per display frame (scroll direction).

@@ -20,6 +20,16 @@ constexpr std::size_t kHandlesKept = 256;
 constexpr double kTearFallMs = 500;
 constexpr double kTearFall = 100;
 
+// Adds the handle to the list, first dropping finished ones from a long list.
+template <class Id, class Work>
+Id Keep(std::vector<Id>& list, Id id, const Work& work) {
+    if (list.size() >= kHandlesKept) {
+        std::erase_if(list, [&](Id h) { return !work.isActive(h); });
+    }
+    list.push_back(id);
+    return id;
+}
+
 engine::Transition Fade(const SceneTransition& t) {
     if (t.effect == "fade") return engine::Transition::fade(t.timeMs);
     return engine::Transition::none();
@@ -373,23 +383,11 @@ void BabyCareScene::SlideToolPages(int direction) {
 // --- Helpers ---
 
 engine::TweenId BabyCareScene::Tween(const Obj& target, engine::TweenParams p) {
-    const engine::TweenId id = tween(target, std::move(p));
-    if (tweenHandles_.size() >= kHandlesKept) {
-        std::erase_if(tweenHandles_,
-                      [this](engine::TweenId h) { return !engine().tweens().isActive(h); });
-    }
-    tweenHandles_.push_back(id);
-    return id;
+    return Keep(tweenHandles_, tween(target, std::move(p)), engine().tweens());
 }
 
 engine::TimerId BabyCareScene::After(double ms, std::function<void()> fn) {
-    const engine::TimerId id = after(ms, std::move(fn));
-    if (timerHandles_.size() >= kHandlesKept) {
-        std::erase_if(timerHandles_,
-                      [this](engine::TimerId h) { return !engine().timers().isActive(h); });
-    }
-    timerHandles_.push_back(id);
-    return id;
+    return Keep(timerHandles_, after(ms, std::move(fn)), engine().timers());
 }
 
 void BabyCareScene::Listen(engine::DisplayObject& obj) {
@@ -401,6 +399,24 @@ Obj BabyCareScene::MakePicture(const LayoutRecord& r, engine::Group& into, bool 
     pic->isVisible = shown;
     into.insert(pic);
     return pic;
+}
+
+Obj BabyCareScene::MakePart(const BabyPartRecord& r, engine::Group& into) {
+    const Obj pic = MakePicture(r.record, into);
+    const engine::Vec2 at = BabyPosition();
+    pic->x = at.x + r.X_OFFSET;
+    pic->y = at.y + r.Y_OFFSET;
+    return pic;
+}
+
+std::vector<Obj> BabyCareScene::MakeTears() {
+    std::vector<Obj> tears;
+    for (const BabyPartRecord& r : table_.TEAR) {
+        const Obj tear = MakePart(r, *babyGroup_);
+        tear->fields<HomePlace>() = {tear->x, tear->y};
+        tears.push_back(tear);
+    }
+    return tears;
 }
 
 void BabyCareScene::SetBlinking() {

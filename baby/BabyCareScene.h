@@ -154,6 +154,10 @@ class BabyCareScene : public engine::Scene {
     void Listen(engine::DisplayObject& obj);
     // A picture of the record into the group, hidden when not shown.
     engine::Obj MakePicture(const LayoutRecord& r, engine::Group& into, bool shown = false);
+    // A hidden picture of the record at the baby's position plus the record's offsets.
+    engine::Obj MakePart(const BabyPartRecord& r, engine::Group& into);
+    // The table's TEAR pictures into babyGroup, hidden, each at its home place.
+    std::vector<engine::Obj> MakeTears();
     // Pictures 1 to 2 for ever at ANIM_SPEED_BLINKING; pictures 3 to 4 at ANIM_SPEED_CRYING.
     void SetBlinking();
     void SetCrying();

@@ -34,9 +34,7 @@ void BabyCare::BuildBabyParts() {
     g.insert(mouthSensor_);
     bodySensor_ = Sensor(engine(), "bodySensor", kBodyWidth, kBodyHeight, at);
     g.insert(bodySensor_);
-    soiledDiaper_ = MakePicture(t.SOILED_DIAPER.record, g);
-    soiledDiaper_->x = at.x + t.SOILED_DIAPER.X_OFFSET;
-    soiledDiaper_->y = at.y + t.SOILED_DIAPER.Y_OFFSET;
+    soiledDiaper_ = MakePart(t.SOILED_DIAPER, g);
     newDiaper_ = MakePicture(t.NEW_DIAPER, g);
     thought_ = MakePicture(t.THOUGHT_BUBBLE, g);
     for (const LayoutRecord& r : t.THOUGHT_ICON) {
@@ -45,13 +43,7 @@ void BabyCare::BuildBabyParts() {
         icon->y = thought_->y - 30;
         thoughtIcon_.push_back(icon);
     }
-    for (const BabyPartRecord& r : t.TEAR) {
-        const Obj tear = MakePicture(r.record, g);
-        tear->x = at.x + r.X_OFFSET;
-        tear->y = at.y + r.Y_OFFSET;
-        tear->fields<HomePlace>() = {tear->x, tear->y};
-        tear_.push_back(tear);
-    }
+    tear_ = MakeTears();
 }
 
 void BabyCare::BuildEffects() {

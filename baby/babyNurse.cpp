@@ -31,14 +31,7 @@ void BabyNurse::BuildBabyParts() {
     engine::Group& g = *babyGroup();
     SetState(kCry);
     SetCrying();
-    const engine::Vec2 at = BabyPosition();
-    for (const BabyPartRecord& r : t.TEAR) {
-        const Obj tear = MakePicture(r.record, g);
-        tear->x = at.x + r.X_OFFSET;
-        tear->y = at.y + r.Y_OFFSET;
-        tear->fields<HomePlace>() = {tear->x, tear->y};
-        tear_.push_back(tear);
-    }
+    tear_ = MakeTears();
     towel_ = MakePicture(t.TOWEL, g);
     bandaid_ = MakePicture(t.BANDAID, g);
 }

@@ -10,19 +10,13 @@ namespace medplay {
 namespace content_detail {
 
 BabyContentTable BuildBabyTable(ContentArea area) {
-    BabyContentTable t{ContentTable{
-        .DIR_GUI = "Images/GUI/",
-        .W_ = area.width,
-        .H_ = area.height,
-        .WMID_ = area.width / 2,
-        .HMID_ = area.height / 2,
-        .SCREEN_TRANSITION_FADE = {.effect = "fade", .timeMs = 200},
-        .TOTAL_STICKER = 80,
-        .INDEX_RESTART = 3,
-        .INDEX_HOME = 4,
-        .INDEX_BACKWARD = 1,
-        .INDEX_FORWARD = 2,
-    }};
+    // The content area, GUI folder, fade, sticker count and sticker list are the modes'.
+    BabyContentTable t{BuildSharedTable(area)};
+    t.INDEX_BACKWARD = 1;
+    t.INDEX_FORWARD = 2;
+    t.INDEX_RESTART = 3;
+    t.INDEX_HOME = 4;
+    t.IDX_CUFF = 0;
     t.DIR_BG = "Images/BG/";
     t.DIR_CHAR = "Images/GAMEPLAY/CHARACTERS/";
     t.DIR_TOOLS = "Images/GAMEPLAY/TOOLS/";
@@ -53,26 +47,7 @@ BabyContentTable BuildBabyTable(ContentArea area) {
         button("restart.png", W / 2, "undoSticker"),
         button("home.png", W - 50, "homeButton"),
     };
-    t.SCROLL_STICKER = {
-        .TOP = 0,
-        .LEFT = 0,
-        .W = t.W_,
-        .H = t.H_,
-        .FRICTION = 0.9,
-        .HORIZONTAL_SCROLL_DISABLE = true,
-        .HIDEBG = true,
-        .HIDE_SCROLLBAR = false,
-        .BOTTOM_PADDING = 0,
-    };
-    t.SCROLL_STICKER_OBJECT = {
-        {.IMG = t.DIR_GUI + "delete.png",
-         .W = 100,
-         .H = 100,
-         .X = W / 2,
-         .Y = 55,
-         .NAME = "close",
-         .CLICKABLE = true},
-    };
+    t.SCROLL_STICKER_OBJECT = {button("delete.png", W / 2, "close")};
     return t;
 }
 

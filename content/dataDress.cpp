@@ -69,18 +69,8 @@ BabyContentTable BuildDataDress(ContentArea area) {
         BabyEndPage(t),
     };
     t.IDX_TOOLS_DRESS = 1;
-    t.ITEMS_CONTAINER = {
-        .TOP = 0,
-        .LEFT = 0,
-        .W = t.W_,
-        .H = t.H_,
-        .FRICTION = 0.9,
-        .HORIZONTAL_SCROLL_DISABLE = true,
-        .HIDEBG = true,
-        .HIDE_SCROLLBAR = false,
-        .BOTTOM_PADDING = 0,
-        .SCROLLHEIGHT = 0,
-    };
+    // Every category view is set like the sticker list.
+    t.ITEMS_CONTAINER = t.SCROLL_STICKER;
     t.PUT_GROUP_ORDER = {4, 3, 2, 1, 5, 6};
     t.DEL_DRESS = {.IMG = "Images/GUI/delete.png",
                    .W = 100,

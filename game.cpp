@@ -5,6 +5,7 @@
 
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
+#include "baby/baby.h"
 #include "followup/followup.h"
 #include "menus/menus.h"
 #include "procedures/ProcedureAssets.h"
@@ -21,6 +22,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
     utility::AddUtilityAssets(entries);
+    AddBabyAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
@@ -40,6 +42,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterMenuScenes(shell);
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
+                RegisterBabyScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

@@ -9,6 +9,7 @@
 #include "menus/menus.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
+#include "puppy/puppy.h"
 #include "shell/StartUp.h"
 
 namespace medplay {
@@ -19,6 +20,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddMenuAssets(entries);
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
+    AddPuppyAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
@@ -38,6 +40,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterMenuScenes(shell);
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
+                RegisterPuppyScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

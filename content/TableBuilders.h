@@ -40,4 +40,7 @@ void AddProcedureTables(ContentTable& t, const std::string& artFolder);
 // The tray picture that lies beneath the tools of `page`.
 LayoutRecord TrayPicture(const ContentTable& t, int page);
 
+// The records of the puppy-care scenes and their page buttons (standard table only).
+void AddPuppyTables(ContentTable& t);
+
 }  // namespace medplay::content_detail

@@ -96,6 +96,10 @@ engine::Obj ToolTray::MakeCopy(const engine::Obj& tool, const CopyArt& art, engi
     } else {
         topLayer.insert(copy);
     }
+    if (art.hidesTool) {
+        f.parentTool = tool;
+        engine::SetObjectShown(tool, false);
+    }
     engine::MoveToContent(*copy, at);
     f.targetArea = tool->fields<ToolFields>().targetArea;
     f.destroyOnEnd = true;

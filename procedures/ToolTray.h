@@ -43,6 +43,9 @@ struct CopyArt {
     double h = 0;
     double scale = 1;
     Layer layer = Layer::Top;
+    // The tool hides while its copy is out and is the copy's parentTool, shown again when the
+    // copy goes (a ToolPage copy always has its tool as parentTool, and leaves it shown).
+    bool hidesTool = false;
 
     // The alcohol swab and the cotton ball of the procedures share one picture.
     static CopyArt Swab();

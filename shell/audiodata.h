@@ -28,6 +28,38 @@ inline constexpr int HEART_LOOP_SOUND = 18;
 inline constexpr int DRINK_SOUND = 19;
 inline constexpr int EAT_SOUND = 20;
 
+// --- Puppy-care effects and voices (standard catalogue only), one block numbered from the last
+// effect before it; each plays nothing until its file is dropped into Audio/. ---
+inline constexpr int kPuppyEffectsAfter = EAT_SOUND;
+inline constexpr int SHOWER = kPuppyEffectsAfter + 1;
+inline constexpr int SHAMPOO = kPuppyEffectsAfter + 2;
+inline constexpr int CONDITIONER = kPuppyEffectsAfter + 3;
+inline constexpr int TOWEL = kPuppyEffectsAfter + 4;
+inline constexpr int BONE = kPuppyEffectsAfter + 5;
+inline constexpr int HAIRSPRAY = kPuppyEffectsAfter + 6;
+inline constexpr int COMB = kPuppyEffectsAfter + 7;
+inline constexpr int ULTRA_PICKUP = kPuppyEffectsAfter + 8;
+inline constexpr int ULTRA_USE = kPuppyEffectsAfter + 9;
+inline constexpr int STETH_PICK = kPuppyEffectsAfter + 10;
+inline constexpr int GEL = kPuppyEffectsAfter + 11;  // not GEL_SOUND
+inline constexpr int LEASH = kPuppyEffectsAfter + 12;
+inline constexpr int PACIFIER = kPuppyEffectsAfter + 13;
+inline constexpr int POWDER = kPuppyEffectsAfter + 14;
+inline constexpr int BACON = kPuppyEffectsAfter + 15;
+inline constexpr int MILK_DRINK = kPuppyEffectsAfter + 16;
+inline constexpr int COLLAR_TAG = kPuppyEffectsAfter + 17;
+inline constexpr int KIBBLE = kPuppyEffectsAfter + 18;
+inline constexpr int MILK_CRY = kPuppyEffectsAfter + 19;
+inline constexpr int TOY = kPuppyEffectsAfter + 20;
+inline constexpr int WATER_BOTTLE = kPuppyEffectsAfter + 21;
+inline constexpr int WET_FOOD_EAT = kPuppyEffectsAfter + 22;
+// The voice of breed n is PUPPY_SOUNDS[n - 1] (MOM_SOUNDS[n - 1]): these indices and the four
+// after each.
+inline constexpr int PUPPY_VOICE_1 = kPuppyEffectsAfter + 23;
+inline constexpr int MOM_VOICE_1 = kPuppyEffectsAfter + 28;
+inline constexpr int kLastPuppyEffect = kPuppyEffectsAfter + 32;
+// --- End of the puppy-care block. ---
+
 // A streamed piece of music.
 struct MusicEntry {
     std::string FILE;  // full path, DIR_AUDIO included
@@ -46,7 +78,7 @@ struct AudioCatalogue {
     int LULLABY_LOOP = 0;
     std::vector<MusicEntry> MUSIC;            // entry i is channel i + 1
     std::vector<std::string> SOUND_FILENAME;  // entry i is effect index i + 1, full paths
-    std::vector<int> PUPPY_SOUNDS;            // effect index per breed 1..5; not yet filled
+    std::vector<int> PUPPY_SOUNDS;            // effect index per breed 1..5 (standard only)
     std::vector<int> MOM_SOUNDS;
 
     int EffectCount() const { return static_cast<int>(SOUND_FILENAME.size()); }
@@ -56,7 +88,7 @@ struct AudioCatalogue {
     const MusicEntry* MusicFor(int channel) const;
 };
 
-// Standard mode and the shell: twenty effects.
+// Standard mode and the shell: twenty effects, then the puppy-care block.
 const AudioCatalogue& audiodata();
 // Vaccine mode: the same without DRINK_SOUND and EAT_SOUND.
 const AudioCatalogue& audiodataVaccine();

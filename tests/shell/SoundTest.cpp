@@ -24,7 +24,7 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, PreloadsEveryStandardEffectInIndexOrder) {
-    ASSERT_EQ(shell.soundHandles.size(), 20u);
+    ASSERT_EQ(shell.soundHandles.size(), static_cast<std::size_t>(kLastPuppyEffect));
     EXPECT_EQ(std::filesystem::path(shell.soundHandles[CLICK_SOUND - 1].path).filename(),
               "click.wav");
     EXPECT_EQ(std::filesystem::path(shell.soundHandles[EAT_SOUND - 1].path).filename(), "eat.mp3");
@@ -80,15 +80,25 @@ TEST_F(SoundTest, LoopingEffectRunsUntilStopSoundEffectWhichSparesTheMusic) {
 }
 
 TEST_F(SoundTest, UnknownIndexAndMusicStopPlayNothing) {
-    for (int index : {0, -1, 21, 1000}) shell.PlayGameSound(index);
-    shell.PlayDogSound(1, true);  // the catalogue lists no breed sounds yet
-    shell.PlayDogSound(1, false);
+    for (int index : {0, -1, kLastPuppyEffect + 1, 1000}) shell.PlayGameSound(index);
+    for (int breed : {0, 6, -1}) {
+        shell.PlayDogSound(breed, true);  // no breed of that number
+        shell.PlayDogSound(breed, false);
+    }
     EXPECT_TRUE(Plays().empty());
 
     shell.isMusicStop = true;
     shell.PlayGameSound(CLICK_SOUND);
+    shell.PlayDogSound(1, true);
     shell.PlayMusic();
     EXPECT_TRUE(Plays().empty());
+}
+
+TEST_F(SoundTest, DogSoundPlaysTheBreedsVoiceOnce) {
+    shell.PlayDogSound(3, true);
+    shell.PlayDogSound(5, false);
+    EXPECT_EQ(rig.mixer().playedFiles(), (std::vector<std::string>{"puppy3.mp3", "mom5.mp3"}));
+    EXPECT_EQ(Plays().front().loops, 0);
 }
 
 TEST(SoundBeforePreload, EffectPlaysNothing) {

@@ -8,6 +8,7 @@
 #include "engine/headless/TestRig.h"
 #include "shell/StartUp.h"
 #include "shell/WaterfallSettings.h"
+#include "shell/audiodata.h"
 #include "tests/shell/StandIn.h"
 
 namespace medplay {
@@ -81,8 +82,8 @@ TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
     ASSERT_NE(musicPlay, calls.end());
     EXPECT_EQ(std::count_if(musicPlay, calls.end(),
                             [](const SoundCall& c) { return c.op == SoundCall::Op::Load; }),
-              20);
-    EXPECT_EQ(shell.soundHandles.size(), 20u);
+              kLastPuppyEffect);
+    EXPECT_EQ(shell.soundHandles.size(), static_cast<std::size_t>(kLastPuppyEffect));
 }
 
 TEST(StartUp, UnregisteredMainmenuOnlyLogsAndTheListenersStillRun) {
@@ -91,7 +92,7 @@ TEST(StartUp, UnregisteredMainmenuOnlyLogsAndTheListenersStillRun) {
     StartUp(shell, {});
     EXPECT_TRUE(rig.logged("scene not registered: \"mainmenu\""));
     EXPECT_EQ(rig.current(), "");
-    EXPECT_EQ(shell.soundHandles.size(), 20u);
+    EXPECT_EQ(shell.soundHandles.size(), static_cast<std::size_t>(kLastPuppyEffect));
 
     rig.engine().suspend();
     rig.engine().resume();

@@ -1,6 +1,6 @@
 // Records of the puppy-care scenes in the standard table. The tools stand in one row over a
 // tray at the bottom, clear of the dogs' targets and with their upper part above the 64-unit
-// banner strip; the page buttons flank the row.
+// banner strip; the page buttons stand at the sides above it.
 #include "content/TableBuilders.h"
 
 namespace medplay::content_detail {
@@ -8,6 +8,9 @@ namespace medplay::content_detail {
 namespace {
 
 constexpr double kRowY = 1000;  // tools 140 units tall at most still end above 1072
+// Above the row, and above the end page's buttons: a quick second tap on "forward" must not
+// land on "saveAlbumButton" once the end page is up.
+constexpr double kPageButtonY = 900;
 constexpr const char* kPuppyTools = "Images/tools/";
 
 LayoutRecord Tray(int page) {
@@ -41,14 +44,14 @@ void AddPuppyTables(ContentTable& t) {
          .W = 80,
          .H = 80,
          .X = 50,
-         .Y = kRowY,
+         .Y = kPageButtonY,
          .NAME = "backward",
          .CLICKABLE = true},
         {.IMG = t.DIR_GUI + "button_forward.png",
          .W = 80,
          .H = 80,
          .X = W - 50,
-         .Y = kRowY,
+         .Y = kPageButtonY,
          .NAME = "forward",
          .CLICKABLE = true},
     };
@@ -132,22 +135,22 @@ void AddPuppyTables(ContentTable& t) {
         {.IMG = us + "Tuvash_BPMachine.png",
          .W = 160,
          .H = 180,
-         .X = 650,
-         .Y = 760,
+         .X = 600,
+         .Y = 720,
          .NAME = "bloodpressure",
          .page = 2},
         {.IMG = us + "Tuvash_BP_Off.png",
          .W = 50,
          .H = 50,
-         .X = 610,
-         .Y = 880,
+         .X = 560,
+         .Y = 840,
          .NAME = "bp_off",
          .page = 2},
         {.IMG = us + "Tuvash_BP_On.png",
          .W = 50,
          .H = 50,
-         .X = 690,
-         .Y = 880,
+         .X = 620,
+         .Y = 840,
          .NAME = "bp_on",
          .page = 2},
     };

@@ -63,6 +63,8 @@ class ToolTray {
     // One tray tool per record, remembering its tray place, into the page its record names
     // (page 1, with a warning, when there is no such page).
     void AddTools(const RecordList& records);
+    // Every page into `into`, hidden, in page order.
+    void InsertHidden(engine::Group& into);
     // Only page `page` shows; none for a page the tray lacks.
     void ShowOnly(int page);
     void ShowAll();

@@ -68,10 +68,7 @@ void CareScene::create() {
 
     view().insert(baseGroup_);
     if (sceneLayer_) view().insert(sceneLayer_);
-    for (const auto& page : tray_.pages()) {
-        page->isVisible = false;
-        view().insert(page);
-    }
+    tray_.InsertHidden(view());
     view().insert(uiGroup_);
 
     endPage_.Build(
@@ -233,6 +230,42 @@ void CareScene::FadeAndReturn(const engine::Obj& tool, double ms, bool deaf,
                          if (then) then();
                      },
                  .tag = "animations"});
+}
+
+void CareScene::RestAndFade(const engine::Obj& obj, double restMs, double fadeMs,
+                            std::function<void(const engine::Obj&)> then) {
+    if (!obj) return;
+    const std::weak_ptr<engine::DisplayObject> weak = obj;
+    auto fade = [this, weak, fadeMs, then = std::move(then)] {
+        tween(weak.lock(), {.alpha = 0,
+                            .timeMs = fadeMs,
+                            .onComplete =
+                                [weak, then] {
+                                    const engine::Obj o = weak.lock();
+                                    if (!o) return;
+                                    if (then) {
+                                        then(o);
+                                    } else {
+                                        o->removeSelf();
+                                    }
+                                },
+                            .tag = "animations"});
+    };
+    if (restMs <= 0) {
+        fade();
+    } else {
+        tween(obj, {.timeMs = restMs, .onComplete = std::move(fade), .tag = "animations"});
+    }
+}
+
+void CareScene::VoiceAfter(const engine::Obj& on, double ms, bool puppy) {
+    tween(on, {.timeMs = ms,
+               .onComplete =
+                   [this, puppy] {
+                       StopSounds();
+                       PlayDogVoice(puppy);
+                   },
+               .tag = "animations"});
 }
 
 void CareScene::ShowHintArrow(const engine::Obj& tool) {

@@ -98,6 +98,13 @@ class CareScene : public engine::Scene {
     // (ReleaseTool) and `then` runs. A deaf tool is let go and takes no touch until then.
     void FadeAndReturn(const engine::Obj& tool, double ms, bool deaf,
                        std::function<void()> then = {});
+    // After restMs (none: at once) the object fades to alpha 0 in fadeMs, both tagged
+    // "animations"; then `then` runs with it, or else it is removed.
+    void RestAndFade(const engine::Obj& obj, double restMs, double fadeMs,
+                     std::function<void(const engine::Obj&)> then = {});
+    // ms later (a wait on `on`, tagged "animations") every effect stops and the dog's voice
+    // plays.
+    void VoiceAfter(const engine::Obj& on, double ms, bool puppy);
     // The arrow beside the tool's target; without one, only the old arrow goes.
     virtual void ShowHintArrow(const engine::Obj& tool);
     void RemoveHintArrow() { guidance_.RemoveHintArrow(); }

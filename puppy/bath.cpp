@@ -96,15 +96,8 @@ BathScene::BathScene(const engine::SceneContext& ctx, Shell& shell, CareDefiniti
     SetBranch("treat", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(BONE);
         const std::weak_ptr<engine::DisplayObject> weak = t;
-        FadeAndReturn(t, kFadeMs, true, [this, weak] {
-            tween(weak.lock(), {.timeMs = kTreatVoiceMs,
-                                .onComplete =
-                                    [this] {
-                                        StopSounds();
-                                        PlayDogVoice(true);
-                                    },
-                                .tag = "animations"});
-        });
+        FadeAndReturn(t, kFadeMs, true,
+                      [this, weak] { VoiceAfter(weak.lock(), kTreatVoiceMs, true); });
     });
     SetBranch("hairspray", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(HAIRSPRAY);

@@ -128,19 +128,7 @@ PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
         const engine::Vec2 b = engine::ContentPosition(*body);
         engine::MoveToContent(*dab_, {b.x, b.y + 20});
         t->toFront();
-        const std::weak_ptr<engine::DisplayObject> weak = dab_;
-        tween(dab_, {.timeMs = kDabRestMs,
-                     .onComplete =
-                         [this, weak] {
-                             tween(weak.lock(), {.alpha = 0,
-                                                 .timeMs = kDabFadeMs,
-                                                 .onComplete =
-                                                     [weak] {
-                                                         if (auto d = weak.lock()) d->removeSelf();
-                                                     },
-                                                 .tag = "animations"});
-                         },
-                     .tag = "animations"});
+        RestAndFade(dab_, kDabRestMs, kDabFadeMs);
     });
     SetBranch("rashspray", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(HAIRSPRAY);
@@ -152,15 +140,8 @@ PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
     SetBranch("jerky", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(BACON);
         const std::weak_ptr<engine::DisplayObject> weak = t;
-        FadeAndReturn(t, kFadeMs, true, [this, weak] {
-            tween(weak.lock(), {.timeMs = kJerkyBarkMs,
-                                .onComplete =
-                                    [this] {
-                                        StopSounds();
-                                        PlayDogVoice(true);
-                                    },
-                                .tag = "animations"});
-        });
+        FadeAndReturn(t, kFadeMs, true,
+                      [this, weak] { VoiceAfter(weak.lock(), kJerkyBarkMs, true); });
     });
     SetBranch("bottle", [this](const engine::Obj& t, engine::TouchEvent&) {
         LetGo(t);

@@ -97,21 +97,11 @@ UltrasoundScene::UltrasoundScene(const engine::SceneContext& ctx, Shell& shell,
         const engine::Vec2 c = chest ? engine::ContentPosition(*chest) : engine::Vec2{};
         engine::MoveToContent(*copy, {c.x + 15 + kStethoscopeShift[b], kStethoscopeY[b]});
         RemoveHintArrow();
-        const std::weak_ptr<engine::DisplayObject> weak = copy;
-        tween(copy, {.timeMs = kStethoscopeRestMs,
-                     .onComplete =
-                         [this, weak] {
-                             tween(weak.lock(), {.alpha = 0,
-                                                 .timeMs = kActionFadeMs,
-                                                 .onComplete =
-                                                     [this, weak] {
-                                                         busy_ = false;
-                                                         ReleaseTool(weak.lock());
-                                                         StopSounds();
-                                                     },
-                                                 .tag = "animations"});
-                         },
-                     .tag = "animations"});
+        RestAndFade(copy, kStethoscopeRestMs, kActionFadeMs, [this](const engine::Obj& done) {
+            busy_ = false;
+            ReleaseTool(done);
+            StopSounds();
+        });
     });
     SetBranch("gel", [this](const engine::Obj& gel, engine::TouchEvent&) {
         if (gelBlob_) gelBlob_->removeSelf();
@@ -231,19 +221,10 @@ void UltrasoundScene::FadeAndEnd(const engine::Obj& tool) {
         PlaySound(BONE);
     } else if (tool->name == "towel") {
         PlaySound(TOWEL);
-        if (gelBlob_) {
-            const std::weak_ptr<engine::DisplayObject> blob = gelBlob_;
-            tween(gelBlob_, {.alpha = 0,
-                             .timeMs = kActionFadeMs,
-                             .onComplete =
-                                 [this, blob] {
-                                     const engine::Obj b = blob.lock();
-                                     if (!b) return;
-                                     b->removeSelf();
-                                     if (b == gelBlob_) gelBlob_.reset();
-                                 },
-                             .tag = "animations"});
-        }
+        RestAndFade(gelBlob_, 0, kActionFadeMs, [this](const engine::Obj& blob) {
+            blob->removeSelf();
+            if (blob == gelBlob_) gelBlob_.reset();
+        });
     }
     FadeAndReturn(tool, kActionFadeMs, false, [this] { busy_ = false; });
 }

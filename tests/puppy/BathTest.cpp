@@ -1,13 +1,12 @@
 // The puppy bath played headless: the shower's stream and rinse, lathering once per rinse, the
 // conditioner's interstitial, the tools' fades, and a whole visit by touches alone.
-#include "puppy/bath.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/DisplayHelper.h"
+#include "puppy/bath.h"
 #include "tests/puppy/PuppyRig.h"
 
 namespace medplay::testing {
@@ -80,7 +79,7 @@ TEST_F(Bath, EachLandedTripleRinsesAndOnlyTheEighteenthLetsTheReleaseWashTheSuds
     };
     // Triple k lands at 400 + 225 k ms; the stream starts again with the 18th at 4400.
     const Case cases[] = {
-        {399, 0, 1, false},   {400, 1, 0.95, false}, {3999, 16, 0.2, false},
+        {399, 0, 1, false},      {400, 1, 0.95, false},   {3999, 16, 0.2, false},
         {4000, 17, 0.15, false}, {4399, 17, 0.15, false}, {4400, 18, 0.1, true},
     };
     for (const Case& c : cases) {
@@ -128,8 +127,8 @@ TEST_F(Bath, ShampooAndConditionerLatherOncePerRinseAndEachConditionerLatheringA
         const char* sound;
         std::size_t adsPerLather;
     };
-    for (const Lather& l : {Lather{"shampoo", "shampoo.mp3", 0}, Lather{"conditioner",
-                                                                         "conditioner.mp3", 1}}) {
+    for (const Lather& l :
+         {Lather{"shampoo", "shampoo.mp3", 0}, Lather{"conditioner", "conditioner.mp3", 1}}) {
         SCOPED_TRACE(l.tool);
         Enter();
         const auto group = [&] {
@@ -231,13 +230,7 @@ TEST_F(Bath, AWholeBathByTouchesAloneToTheEndPageAndHome) {
     f.Tap({270, 175});  // sticker 2
     f.rig().advance(100);
     EXPECT_EQ(b->endPage().stickerShown(), 1);
-    f.Tap(kSave);
-    ASSERT_TRUE(f.rig().alert());
-    f.rig().answerAlert(1);
-    f.Tap(kHome);
-    f.rig().settle();
-    EXPECT_EQ(f.rig().current(), "mainmenu");
-    EXPECT_EQ(f.rig().leakedSceneWork(), 0u);
+    f.SaveAndGoHome(*b);
 }
 
 }  // namespace

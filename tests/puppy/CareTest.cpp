@@ -1,11 +1,10 @@
 // The puppy care scene played headless: the powder's puffs, one ointment dab at a time, the
 // bottle and a worn pacifier, the pickers and what the puppy wears, and a whole visit.
-#include "puppy/care.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "puppy/care.h"
 #include "tests/puppy/PuppyRig.h"
 
 namespace medplay::testing {
@@ -154,8 +153,8 @@ TEST_F(Care, ThePacifierAndDiaperPickersAskForAnAdEachTimeTheLeashPickerBarks) {
         int barks;
         int items;
     };
-    for (const Case& k : {Case{"pacifier", 1, 0, 12}, Case{"diaper", 1, 0, 5},
-                          Case{"leash", 0, 1, 7}}) {
+    for (const Case& k :
+         {Case{"pacifier", 1, 0, 12}, Case{"diaper", 1, 0, 5}, Case{"leash", 0, 1, 7}}) {
         SCOPED_TRACE(k.tool);
         Enter(2);
         for (int open = 1; open <= 2; ++open) {
@@ -231,14 +230,7 @@ TEST_F(Care, AWholeVisitByTouchesAloneToTheEndPageAndHome) {
     f.DropOnTarget(*c, "rashspray");
     f.rig().advance(700);
     f.Tap(kForward);
-    ASSERT_EQ(c->gameplayPage(), 3);
-    f.Tap(kSave);
-    ASSERT_TRUE(f.rig().alert());
-    f.rig().answerAlert(1);
-    f.Tap(kHome);
-    f.rig().settle();
-    EXPECT_EQ(f.rig().current(), "mainmenu");
-    EXPECT_EQ(f.rig().leakedSceneWork(), 0u);
+    f.SaveAndGoHome(*c);
 }
 
 }  // namespace

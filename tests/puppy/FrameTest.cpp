@@ -142,8 +142,7 @@ TEST_F(Frame, AToolLetGoOffItsTargetGoesBackToItsTrayPlace) {
         EXPECT_EQ(s.topLayer().numChildren(), copies) << "a copy goes when let go";
         EXPECT_EQ(f.rig().playedSounds(), std::vector<std::string>{"pop.mp3"});
         f.Carry(tool, kAway);  // and it can be taken again
-        EXPECT_TRUE(tool->fields<ToolFields>().isFocus ||
-                    s.topLayer().numChildren() == copies + 1);
+        EXPECT_TRUE(tool->fields<ToolFields>().isFocus || s.topLayer().numChildren() == copies + 1);
         f.Release(kAway);
     }
 }

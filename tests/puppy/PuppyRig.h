@@ -94,6 +94,17 @@ class PuppyRig {
         }
         ASSERT_EQ(s.gameplayPage(), page);
     }
+    // From wherever the visit stands: the end page, a saved picture, home.
+    void SaveAndGoHome(const CareScene& s) {
+        ToPage(s, s.definition().pageCount);
+        Tap(kSave);
+        ASSERT_TRUE(rig().alert());
+        rig().answerAlert(1);
+        Tap(kHome);
+        rig().settle();
+        EXPECT_EQ(rig().current(), "mainmenu");
+        EXPECT_EQ(rig().leakedSceneWork(), 0u);
+    }
     bool AtTrayPlace(const engine::Obj& tool) const {
         const ToolFields& f = tool->fields<ToolFields>();
         return tool->x == f.originalX && tool->y == f.originalY && tool->isVisible &&

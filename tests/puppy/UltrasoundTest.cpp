@@ -1,10 +1,9 @@
 // The ultrasound scene played headless: the busy lock, the probe with and without gel, the
 // sonogram of the visit, the stethoscope, a copy left stuck and removed at exit, and a whole
 // visit by touches alone.
-#include "puppy/ultrasound.h"
-
 #include <gtest/gtest.h>
 
+#include "puppy/ultrasound.h"
 #include "tests/puppy/PuppyRig.h"
 
 namespace medplay::testing {
@@ -107,8 +106,8 @@ TEST_F(Ultrasound, WithoutGelTheProbeDoesNothingAndItsArrowPointsAtTheGel) {
 
 TEST_F(Ultrasound, TheProbeOnTheGelShowsTheVisitsOneSonogramUntilTapped) {
     Enter(2);
-    const std::string file = UltrasoundScene::kSonogramStem +
-                             std::to_string(u->sonogramChoice()) + ".png";
+    const std::string file =
+        UltrasoundScene::kSonogramStem + std::to_string(u->sonogramChoice()) + ".png";
     EXPECT_GE(u->sonogramChoice(), 1);
     EXPECT_LE(u->sonogramChoice(), 4);
     EXPECT_EQ(u->sonogramPicture()->file, file);
@@ -233,9 +232,7 @@ TEST_F(Ultrasound, AWholeVisitByTouchesAloneToTheEndPageAndHome) {
     f.Tap({90, 175});
     f.rig().advance(100);
     EXPECT_EQ(u->endPage().stickerShown(), 1);
-    f.Tap(kHome);
-    f.rig().settle();
-    EXPECT_EQ(f.rig().current(), "mainmenu");
+    f.SaveAndGoHome(*u);
 }
 
 }  // namespace

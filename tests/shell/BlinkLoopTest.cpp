@@ -1,9 +1,8 @@
 // The blink loop on a face of two pictures, with the engine's seeded random waits.
-#include "shell/BlinkLoop.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/headless/TestRig.h"
+#include "shell/BlinkLoop.h"
 
 namespace medplay {
 namespace {

@@ -374,8 +374,8 @@ std::string PlayCare(testing::GameRig& g) {
             });
         }
         const Obj forward = s->endPage().ButtonNamed("forward");
-        if (!forward || !forward->isShownInTree()) return "no way forward on page " +
-                                                          std::to_string(s->gameplayPage());
+        if (!forward || !forward->isShownInTree())
+            return "no way forward on page " + std::to_string(s->gameplayPage());
         const Obj top = TopHitOver(rig, forward);
         if (top && top != forward) {
             // A sticker lies over the button: it is dragged off first.

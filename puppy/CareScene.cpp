@@ -13,6 +13,10 @@
 
 namespace medplay {
 
+std::string TowelPicture(int n) {
+    return "Images/Towels/Tuvash_Towel_" + std::to_string(n) + ".png";
+}
+
 EndPageLayout CareEndPageLayout(const ContentTable& t, int pageCount) {
     return {.stickersButton = LayoutRecord{.IMG = t.DIR_GUI + CareScene::kStickersButton,
                                            .W = CareScene::kStickersSize,
@@ -129,7 +133,13 @@ void CareScene::BuildTools() {
     if (!def_.figuresFirst) BuildFigures();
     if (def_.toolTable != nullptr) {
         RecordList records;
-        for (const LayoutRecord& r : t.*def_.toolTable) records.push_back(ToolRecord(r));
+        for (const LayoutRecord& r : t.*def_.toolTable) {
+            records.push_back(r);
+            // The table keeps its own picture: the next visit draws again.
+            if (def_.towelDrawnAfresh && r.NAME == "towel") {
+                records.back().IMG = TowelPicture(engine().random().between(1, kTowelPictures));
+            }
+        }
         tray_.AddTools(records);
     }
     OnToolsBuilt();

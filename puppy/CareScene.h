@@ -36,12 +36,18 @@ enum class CareListener {
     Copy,  // SpawnToolCopy with the definition's copy picture of its NAME
 };
 
+// Towel picture n (1-3).
+inline constexpr int kTowelPictures = 3;
+std::string TowelPicture(int n);
+
 // What a puppy-care scene is, as data.
 struct CareDefinition {
     int pageCount = 3;  // the last page is the end page
     const std::optional<LayoutRecord> ContentTable::*background = nullptr;
     const RecordList ContentTable::*decorations = nullptr;
     const RecordList ContentTable::*toolTable = nullptr;
+    // The record named "towel" shows one of the towel pictures, drawn afresh each visit.
+    bool towelDrawnAfresh = false;
     std::vector<PetFigureSpec> figures;
     // The figures go beneath the decorations instead of above them.
     bool figuresFirst = false;
@@ -155,9 +161,6 @@ class CareScene : public engine::Scene {
     // The group between baseGroup and the tool pages, made at the start of create; none by
     // default.
     virtual engine::GroupRef MakeSceneLayer() { return nullptr; }
-    // The record a tool is made from (a towel's picture drawn afresh); the table's own by
-    // default.
-    virtual LayoutRecord ToolRecord(const LayoutRecord& record) { return record; }
     virtual void OnDecorationsBuilt() {}
     // Tools made, before the targets.
     virtual void OnToolsBuilt() {}

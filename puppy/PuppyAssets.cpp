@@ -5,10 +5,6 @@
 
 namespace medplay {
 
-std::string TowelPicture(int n) {
-    return "Images/Towels/Tuvash_Towel_" + std::to_string(n) + ".png";
-}
-
 void AddPuppyPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h) {
     out.push_back({.path = path, .W = w, .H = h, .kind = AssetKind::Picture});
 }

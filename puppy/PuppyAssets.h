@@ -10,10 +10,6 @@
 
 namespace medplay {
 
-// Towel picture n (1-3); the towel tools draw one afresh on every visit.
-inline constexpr int kTowelPictures = 3;
-std::string TowelPicture(int n);
-
 void AddPuppyPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h);
 // What the frame shows for the scene's definition: its figures for every breed, the end
 // page's buttons, the copies, the accessory choices of the scene's categories, the picker's

@@ -45,6 +45,7 @@ CareDefinition BathDefinition() {
         .background = &ContentTable::BATH_BG,
         .decorations = &ContentTable::BATH_OBJ,
         .toolTable = &ContentTable::BATH_TOOLS,
+        .towelDrawnAfresh = true,
         .figures = {{.kind = PetFigureSpec::Kind::Puppy,
                      .place = place,
                      .inner = PuppyPictureOffsets()}},
@@ -118,13 +119,6 @@ engine::GroupRef BathScene::MakeSceneLayer() {
     sudsLayer_ = engine().newGroup();
     sudsLayer_->name = "sudsLayer";
     return sudsLayer_;
-}
-
-LayoutRecord BathScene::ToolRecord(const LayoutRecord& record) {
-    if (record.NAME != "towel") return record;
-    LayoutRecord towel = record;
-    towel.IMG = TowelPicture(engine().random().between(1, kTowelPictures));
-    return towel;
 }
 
 // --- Suds ---

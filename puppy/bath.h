@@ -40,7 +40,6 @@ class BathScene : public CareScene {
 
   protected:
     engine::GroupRef MakeSceneLayer() override;
-    LayoutRecord ToolRecord(const LayoutRecord& record) override;
     void OnToolPickedUp(const engine::Obj& tool) override;
     void OnToolReleased(const engine::Obj& tool) override;
     void OnAccessoryChosen(const std::string& cat, const std::string& file) override;

@@ -30,6 +30,7 @@ CareDefinition UltrasoundDefinition() {
         .background = &ContentTable::ultrasoundBG,
         .decorations = &ContentTable::ULTRASOUND_OBJ,
         .toolTable = &ContentTable::ULTRASOUND_TOOLS,
+        .towelDrawnAfresh = true,
         .figures = {{.kind = PetFigureSpec::Kind::Mother,
                      .place = SameForEveryBreed({0.4 * W, 0.5 * H}),
                      .scale = {0.65, 0.65, 0.65, 0.65, 0.65}}},
@@ -122,13 +123,6 @@ void UltrasoundScene::create() {
     sonogramChoice_ = engine().random().between(1, kSonograms);
     busy_ = false;
     CareScene::create();
-}
-
-LayoutRecord UltrasoundScene::ToolRecord(const LayoutRecord& record) {
-    if (record.NAME != "towel") return record;
-    LayoutRecord towel = record;
-    towel.IMG = TowelPicture(engine().random().between(1, kTowelPictures));
-    return towel;
 }
 
 void UltrasoundScene::OnDecorationsBuilt() {
@@ -241,18 +235,20 @@ void UltrasoundScene::LayProbe(const engine::Obj& probe) {
     engine::MoveToContent(*probe, {g.x, g.y + 0.45 * height});
     PlaySound(ULTRA_USE);
     const std::weak_ptr<engine::DisplayObject> weak = probe;
-    tween(sonogramPicture_, {.alpha = 1,
-                             .timeMs = kSonogramInMs,
-                             .onComplete =
-                                 [this, weak] {
-                                     const engine::Obj p = weak.lock();
-                                     if (!p || !p->exists()) return;
-                                     p->addTapListener([this, weak](engine::TapEvent&) {
-                                         TapProbe(weak.lock());
-                                         return true;
-                                     });
-                                 },
-                             .tag = "animations"});
+    engine().tweens().cancel(sonogramFade_);
+    sonogramFade_ =
+        tween(sonogramPicture_, {.alpha = 1,
+                                 .timeMs = kSonogramInMs,
+                                 .onComplete =
+                                     [this, weak] {
+                                         const engine::Obj p = weak.lock();
+                                         if (!p || !p->exists()) return;
+                                         p->addTapListener([this, weak](engine::TapEvent&) {
+                                             TapProbe(weak.lock());
+                                             return true;
+                                         });
+                                     },
+                                 .tag = "animations"});
 }
 
 void UltrasoundScene::TapProbe(const engine::Obj& probe) {
@@ -260,7 +256,9 @@ void UltrasoundScene::TapProbe(const engine::Obj& probe) {
     PlaySound(POP_SOUND);
     // Its end of drag waits while another action runs: it stays for a later tap.
     if (!busy_ && probe) ReleaseTool(probe);
-    tween(sonogramPicture_, {.alpha = 0, .timeMs = kSonogramOutMs, .tag = "animations"});
+    engine().tweens().cancel(sonogramFade_);
+    sonogramFade_ =
+        tween(sonogramPicture_, {.alpha = 0, .timeMs = kSonogramOutMs, .tag = "animations"});
 }
 
 void UltrasoundScene::ClearProbe() {
@@ -277,6 +275,8 @@ void UltrasoundScene::ClearProbe() {
         probeCopy_->removeSelf();
         probeCopy_.reset();
     }
+    // A fade still running would bring it back.
+    engine().tweens().cancel(sonogramFade_);
     if (sonogramPicture_) sonogramPicture_->alpha = 0;
 }
 

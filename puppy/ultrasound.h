@@ -37,7 +37,6 @@ class UltrasoundScene : public CareScene {
     const engine::Obj& probeCopy() const { return probeCopy_; }
 
   protected:
-    LayoutRecord ToolRecord(const LayoutRecord& record) override;
     // The cuff mirrored and turned, the monitor's stand mirrored.
     void OnDecorationsBuilt() override;
     // The sonogram just above the monitor, hidden; the blood-pressure buttons click.
@@ -65,6 +64,7 @@ class UltrasoundScene : public CareScene {
     bool busy_ = false;
     int sonogramChoice_ = 1;
     engine::Obj sonogramPicture_;
+    engine::TweenId sonogramFade_;
     engine::Obj gelBlob_;
     engine::Obj probeCopy_;
 };

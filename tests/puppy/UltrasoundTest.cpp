@@ -139,17 +139,21 @@ TEST_F(Ultrasound, TheProbeOnTheGelShowsTheVisitsOneSonogramUntilTapped) {
         f.rig().advance(UltrasoundScene::kSonogramOutMs);
         EXPECT_EQ(u->sonogramPicture()->alpha, 0);
     }
-    // Stepping forward puts a lying probe back and the sonogram out at once.
+    // Stepping forward puts a lying probe back and the sonogram out at once, also while it
+    // is still fading in.
     f.Press(Centre(u->Tool("sonogram")));
     f.Move(blob);
     f.Release(blob);
-    f.rig().advance(UltrasoundScene::kSonogramInMs);
+    f.rig().advance(UltrasoundScene::kSonogramInMs / 2);
     const Obj probe = u->probeCopy();
     f.Tap(kForward);
     EXPECT_EQ(u->gameplayPage(), 2);
     EXPECT_FALSE(probe->exists());
     EXPECT_EQ(u->sonogramPicture()->alpha, 0);
     EXPECT_TRUE(f.AtTrayPlace(u->Tool("sonogram")));
+    f.rig().advance(UltrasoundScene::kSonogramInMs);
+    f.Tap(kBackward);
+    EXPECT_EQ(u->sonogramPicture()->alpha, 0);
 }
 
 TEST_F(Ultrasound, TheTowelWipesTheGelAndTheStethoscopeRestsOnTheChest) {

@@ -27,31 +27,31 @@ ByBreed<engine::Vec2> PuppyPictureOffsets() {
     return {{{0, 0}, {0, 20}, {30, 5}, {0, 20}, {0, 0}}};
 }
 
-std::string PetPicture(PetFigureSpec::Kind kind, int breed, bool eyesClosed) {
+std::string PetPicture(PetFigureLayout::Kind kind, int breed, bool eyesClosed) {
     const std::string stem =
-        kind == PetFigureSpec::Kind::Puppy ? "Images/Puppies/pup" : "Images/Momma Dogs/mama";
+        kind == PetFigureLayout::Kind::Puppy ? "Images/Puppies/pup" : "Images/Momma Dogs/mama";
     return stem + std::to_string(breed) + (eyesClosed ? "-2.png" : ".png");
 }
 
-PetFigure BuildPetFigure(engine::Engine& engine, const PetFigureSpec& spec, int breed) {
+PetFigure BuildPetFigure(engine::Engine& engine, const PetFigureLayout& layout, int breed) {
     breed = std::clamp(breed, 1, kBreeds);
     const auto b = static_cast<std::size_t>(breed - 1);
-    const bool puppy = spec.kind == PetFigureSpec::Kind::Puppy;
+    const bool puppy = layout.kind == PetFigureLayout::Kind::Puppy;
     const double w = puppy ? kPuppyWidth : kMotherWidth;
     const double h = puppy ? kPuppyHeight : kMotherHeight;
     PetFigure f;
     f.group = engine.newGroup();
     f.group->name = "petFigure";
-    f.group->x = spec.place[b].x;
-    f.group->y = spec.place[b].y;
-    f.group->xScale = f.group->yScale = spec.scale[b];
-    f.body = engine.newImage(PetPicture(spec.kind, breed, false), w, h);
+    f.group->x = layout.place[b].x;
+    f.group->y = layout.place[b].y;
+    f.group->xScale = f.group->yScale = layout.scale[b];
+    f.body = engine.newImage(PetPicture(layout.kind, breed, false), w, h);
     f.body->name = "body";
-    f.eyes = engine.newImage(PetPicture(spec.kind, breed, true), w, h);
+    f.eyes = engine.newImage(PetPicture(layout.kind, breed, true), w, h);
     f.eyes->name = puppy ? "normal_blink" : "eyes";
     for (const engine::Obj& pic : {f.body, f.eyes}) {
-        pic->x = spec.inner[b].x;
-        pic->y = spec.inner[b].y;
+        pic->x = layout.inner[b].x;
+        pic->y = layout.inner[b].y;
         f.group->insert(pic);
     }
     return f;

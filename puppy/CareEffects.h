@@ -29,7 +29,7 @@ ByBreed<engine::Vec2> MovedByBreed(engine::Vec2 base, const std::array<engine::V
 // --- The dog's figure. ---
 
 // Where one figure of a scene stands, per breed, and where its two pictures lie inside it.
-struct PetFigureSpec {
+struct PetFigureLayout {
     enum class Kind { Puppy, Mother };
     Kind kind = Kind::Puppy;
     ByBreed<engine::Vec2> place{};
@@ -55,10 +55,10 @@ ByBreed<engine::Vec2> PuppyPictureOffsets();
 
 // The base picture of breed b ("Images/Puppies/pup" b ".png", "Images/Momma Dogs/mama" b
 // ".png") and its eyes-closed twin ("...-2.png").
-std::string PetPicture(PetFigureSpec::Kind kind, int breed, bool eyesClosed);
+std::string PetPicture(PetFigureLayout::Kind kind, int breed, bool eyesClosed);
 
-// The figure of the spec for the breed (clamped to 1-5), not inserted anywhere.
-PetFigure BuildPetFigure(engine::Engine& engine, const PetFigureSpec& spec, int breed);
+// The figure of that layout for the breed (clamped to 1-5), not inserted anywhere.
+PetFigure BuildPetFigure(engine::Engine& engine, const PetFigureLayout& layout, int breed);
 
 // --- The accessory picker. ---
 

@@ -110,8 +110,8 @@ void CareScene::CancelTag(const std::string& tag) {
 // --- Building ---
 
 void CareScene::BuildFigures() {
-    for (const PetFigureSpec& spec : def_.figures) {
-        PetFigure f = BuildPetFigure(engine(), spec, breed());
+    for (const PetFigureLayout& layout : def_.figures) {
+        PetFigure f = BuildPetFigure(engine(), layout, breed());
         baseGroup_->insert(f.group);
         BlinkLoop(*this, f.body, f.eyes, def_.blinkTag);
         figures_.push_back(std::move(f));
@@ -143,14 +143,14 @@ void CareScene::BuildTools() {
         tray_.AddTools(records);
     }
     OnToolsBuilt();
-    for (const CareTargetSpec& spec : def_.targets) targets_.push_back(MakeTargetRect(spec));
+    for (const CareTarget& target : def_.targets) targets_.push_back(MakeTargetRect(target));
     AttachToolListeners();
 }
 
-engine::Obj CareScene::MakeTargetRect(const CareTargetSpec& spec) {
-    auto rect = engine().newRect(spec.w, spec.h);
-    rect->name = spec.name;
-    const engine::Vec2 c = spec.centre[static_cast<std::size_t>(breed() - 1)];
+engine::Obj CareScene::MakeTargetRect(const CareTarget& target) {
+    auto rect = engine().newRect(target.w, target.h);
+    rect->name = target.name;
+    const engine::Vec2 c = target.centre[static_cast<std::size_t>(breed() - 1)];
     rect->x = c.x;
     rect->y = c.y;
     rect->alpha = kTargetAlpha;

@@ -22,7 +22,7 @@
 namespace medplay {
 
 // An invisible target rectangle (alpha 0.01: its bounds still count) on the dog.
-struct CareTargetSpec {
+struct CareTarget {
     std::string name;
     double w = 10;
     double h = 10;
@@ -48,11 +48,11 @@ struct CareDefinition {
     const RecordList ContentTable::*toolTable = nullptr;
     // The record named "towel" shows one of the towel pictures, drawn afresh each visit.
     bool towelDrawnAfresh = false;
-    std::vector<PetFigureSpec> figures;
+    std::vector<PetFigureLayout> figures;
     // The figures go beneath the decorations instead of above them.
     bool figuresFirst = false;
     std::string blinkTag = "animations";
-    std::vector<CareTargetSpec> targets;
+    std::vector<CareTarget> targets;
     // NAMEs not listed stay still pictures.
     std::map<std::string, CareListener, std::less<>> listeners;
     std::map<std::string, CopyArt, std::less<>> copies;
@@ -186,7 +186,7 @@ class CareScene : public engine::Scene {
 
     bool OnToolTouch(engine::TouchEvent& e);
     bool SpawnToolCopy(engine::TouchEvent& e, const CopyArt& art);
-    engine::Obj MakeTargetRect(const CareTargetSpec& spec);
+    engine::Obj MakeTargetRect(const CareTarget& target);
 
   private:
     void BuildTools();

@@ -11,8 +11,8 @@ void AddPuppyPicture(std::vector<AssetEntry>& out, const std::string& path, doub
 
 void AddCareSceneAssets(const std::string& scene, const CareDefinition& def,
                         std::vector<AssetEntry>& out) {
-    for (const PetFigureSpec& f : def.figures) {
-        const bool puppy = f.kind == PetFigureSpec::Kind::Puppy;
+    for (const PetFigureLayout& f : def.figures) {
+        const bool puppy = f.kind == PetFigureLayout::Kind::Puppy;
         for (int breed = 1; breed <= kBreeds; ++breed) {
             for (bool closed : {false, true}) {
                 AddPuppyPicture(out, PetPicture(f.kind, breed, closed),

@@ -46,7 +46,7 @@ CareDefinition BathDefinition() {
         .decorations = &ContentTable::BATH_OBJ,
         .toolTable = &ContentTable::BATH_TOOLS,
         .towelDrawnAfresh = true,
-        .figures = {{.kind = PetFigureSpec::Kind::Puppy,
+        .figures = {{.kind = PetFigureLayout::Kind::Puppy,
                      .place = place,
                      .inner = PuppyPictureOffsets()}},
         .targets =

@@ -64,7 +64,7 @@ CareDefinition CareSceneDefinition() {
         .background = &ContentTable::CARE_BG,
         .decorations = &ContentTable::CARE_OBJ,
         .toolTable = &ContentTable::CARE_TOOLS,
-        .figures = {{.kind = PetFigureSpec::Kind::Puppy,
+        .figures = {{.kind = PetFigureLayout::Kind::Puppy,
                      .place = place,
                      .inner = PuppyPictureOffsets()}},
         .targets =

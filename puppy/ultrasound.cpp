@@ -31,7 +31,7 @@ CareDefinition UltrasoundDefinition() {
         .decorations = &ContentTable::ULTRASOUND_OBJ,
         .toolTable = &ContentTable::ULTRASOUND_TOOLS,
         .towelDrawnAfresh = true,
-        .figures = {{.kind = PetFigureSpec::Kind::Mother,
+        .figures = {{.kind = PetFigureLayout::Kind::Mother,
                      .place = SameForEveryBreed({0.4 * W, 0.5 * H}),
                      .scale = {0.65, 0.65, 0.65, 0.65, 0.65}}},
         .figuresFirst = true,

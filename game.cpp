@@ -10,6 +10,7 @@
 #include "menus/menus.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
+#include "puppy/puppy.h"
 #include "shell/StartUp.h"
 #include "utility/utility.h"
 
@@ -23,6 +24,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddFollowupAssets(entries);
     utility::AddUtilityAssets(entries);
     AddBabyAssets(entries);
+    AddPuppyAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
@@ -43,6 +45,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
                 RegisterBabyScenes(shell);
+                RegisterPuppyScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

@@ -50,6 +50,19 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         List("LAB_TOOLS", t.LAB_TOOLS),
         List("CENTRAL_TOOLS", t.CENTRAL_TOOLS),
         List("PICC_TOOLS", t.PICC_TOOLS),
+        List("CARE_PAGE_OBJ", t.CARE_PAGE_OBJ),
+        Single("BATH_BG", t.BATH_BG),
+        List("BATH_OBJ", t.BATH_OBJ),
+        List("BATH_TOOLS", t.BATH_TOOLS),
+        Single("SUD", t.SUD),
+        Single("SPRINKLE", t.SPRINKLE),
+        Single("CARE_BG", t.CARE_BG),
+        List("CARE_OBJ", t.CARE_OBJ),
+        List("CARE_TOOLS", t.CARE_TOOLS),
+        Single("POWDER_PUFF", t.POWDER_PUFF),
+        Single("ultrasoundBG", t.ultrasoundBG),
+        List("ULTRASOUND_OBJ", t.ULTRASOUND_OBJ),
+        List("ULTRASOUND_TOOLS", t.ULTRASOUND_TOOLS),
     };
 }
 

@@ -81,6 +81,25 @@ struct ContentTable {
     RecordList CENTRAL_TOOLS;
     RecordList PICC_TOOLS;
 
+    // Puppy-care scenes (standard table only). SUD carries EXTRA "MAX" (most soap suds at
+    // once), POWDER_PUFF EXTRA "NUM" (puffs per burst).
+    RecordList CARE_PAGE_OBJ;  // the page buttons "backward" and "forward"
+    std::optional<LayoutRecord> BATH_BG;
+    RecordList BATH_OBJ;
+    RecordList BATH_TOOLS;
+    std::optional<LayoutRecord> SUD;
+    std::optional<LayoutRecord> SPRINKLE;
+    std::optional<LayoutRecord> CARE_BG;
+    RecordList CARE_OBJ;
+    RecordList CARE_TOOLS;
+    std::optional<LayoutRecord> POWDER_PUFF;
+    std::optional<LayoutRecord> ultrasoundBG;
+    RecordList ULTRASOUND_OBJ;
+    RecordList ULTRASOUND_TOOLS;
+    int IDX_MONITOR = 0;  // positions in ULTRASOUND_OBJ (IDX_CUFF above) and ULTRASOUND_TOOLS
+    int IDX_GEL = 0;
+    std::string PAMPER_DIR;
+
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;
 };

@@ -62,5 +62,7 @@ LayoutRecord BabyPad(const BabyContentTable& t, std::string img);
 
 // The two tears from DIR_CARE beside the baby's eyes, the first mirrored.
 std::vector<BabyPartRecord> BabyTears(const BabyContentTable& t);
+// The records of the puppy-care scenes and their page buttons (standard table only).
+void AddPuppyTables(ContentTable& t);
 
 }  // namespace medplay::content_detail

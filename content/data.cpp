@@ -344,6 +344,7 @@ ContentTable BuildData(ContentArea area) {
     t.GAME_MODE = {"butterfly", "syringe", "iv_drip", "iv_donation", "arm_inject", "butt_inject"};
 
     AddProcedureTables(t, "Images/background/");
+    AddPuppyTables(t);
     return t;
 }
 

@@ -1,6 +1,8 @@
 // Gameplay pages, stickers and saving.
 #include "procedures/EndPage.h"
 
+#include <algorithm>
+
 #include "engine/Alerts.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
@@ -41,8 +43,11 @@ void EndPage::Build(const ContentTable& table, engine::Group& uiGroup, SoundPlay
     placed_->name = "placedStickerGroup";
     picker_ = std::make_shared<engine::Group>();
     picker_->name = "StickerPicker";
-    for (const LayoutRecord& r : table.GAMEPLAY_OBJ) {
-        auto button = shell_.CreateImage(r);
+    std::vector<const LayoutRecord*> buttons;
+    for (const LayoutRecord& r : table.GAMEPLAY_OBJ) buttons.push_back(&r);
+    for (const LayoutRecord& r : layout_.pageButtons) buttons.push_back(&r);
+    for (const LayoutRecord* r : buttons) {
+        auto button = shell_.CreateImage(*r);
         uiGroup.insert(button);
         gameplayUI_.push_back(button);
         if (route_ || button->name == "undoSticker") {
@@ -71,26 +76,35 @@ engine::Obj EndPage::GameplayButton(int index) const {
     return b != nullptr ? *b : nullptr;
 }
 
+engine::Obj EndPage::ButtonNamed(const std::string& name) const {
+    for (const engine::Obj& b : gameplayUI_) {
+        if (b->name == name) return b;
+    }
+    return nullptr;
+}
+
 void EndPage::SetGameplayPage(int page) {
     page_ = page;
     if (table_ == nullptr) return;
     const engine::Obj home = GameplayButton(table_->INDEX_HOME);
     const engine::Obj undo = GameplayButton(table_->INDEX_RESTART);
-    switch (page_) {
-        case 1:
-        case 2:
-            engine::SetObjectShown(home, false);
-            engine::SetObjectShown(undo, false);
-            engine::SetObjectShown(picker_, false);
-            RemoveEndPageButtons();
-            break;
-        case 3:
-            engine::SetObjectShown(home, true);
-            engine::SetObjectShown(undo, true);
-            MakeEndPageButtons();
-            break;
-        default:
-            break;
+    const int end = layout_.endPageNumber;
+    if (page_ >= 1 && page_ < end) {
+        engine::SetObjectShown(home, false);
+        engine::SetObjectShown(undo, false);
+        engine::SetObjectShown(picker_, false);
+        RemoveEndPageButtons();
+    } else if (page_ == end) {
+        if (layout_.interstitialOnEntry) scene_.engine().send("showInterstitial");
+        engine::SetObjectShown(home, true);
+        engine::SetObjectShown(undo, true);
+        MakeEndPageButtons();
+    }
+    if (const engine::Obj forward = ButtonNamed("forward")) {
+        engine::SetObjectShown(forward, page_ >= 1 && page_ < end);
+    }
+    if (const engine::Obj backward = ButtonNamed("backward")) {
+        engine::SetObjectShown(backward, page_ > 1 && page_ <= end);
     }
     if (onPage_) onPage_(page_);
 }
@@ -137,12 +151,13 @@ void EndPage::RemoveEndPageButtons() {
 }
 
 bool EndPage::OnSceneUITouch(engine::TapEvent& e) {
+    if (gate_ && !gate_()) return true;
     Sound(CLICK_SOUND);
     if (!e.target) return false;
     const std::string& n = e.target->name;
     if (n == "homeButton") {
         scene_.engine().scenes().gotoScene("mainmenu", engine::Transition::plainFade());
-        scene_.engine().send("showInterstitial");
+        if (layout_.homeSendsInterstitial) scene_.engine().send("showInterstitial");
         return true;
     }
     if (n == "close") {
@@ -166,7 +181,9 @@ bool EndPage::OnSceneUITouch(engine::TapEvent& e) {
         return true;
     }
     if (n == "backward" || n == "forward") {
-        SetGameplayPage(page_ + (n == "forward" ? 1 : -1));
+        const int to = std::clamp(page_ + (n == "forward" ? 1 : -1), 1, layout_.endPageNumber);
+        if (beforeStep_) beforeStep_(page_, to);
+        SetGameplayPage(to);
         return true;
     }
     return false;
@@ -174,6 +191,14 @@ bool EndPage::OnSceneUITouch(engine::TapEvent& e) {
 
 bool EndPage::OnSceneUITouch(engine::TouchEvent& e) {
     if (!e.target) return false;
+    if (gate_ && !gate_()) {
+        // A sticker held when the gate closed is still let go: nothing may stay held.
+        const bool ending = e.phase == engine::Phase::Ended || e.phase == engine::Phase::Cancelled;
+        if (ending && e.target->name == "selectedSticker") {
+            engine::ui::LetGo(scene_.engine(), e.target, e.target->fields<StickerFields>());
+        }
+        return true;
+    }
     const std::string& n = e.target->name;
     if (n == "stickers") {
         if (e.phase == engine::Phase::Ended) {

@@ -37,10 +37,22 @@ struct EndPageLayout {
     // Sticker n is the picture stickerFolder + stickerPrefix + n + ".png".
     std::string stickerFolder = "Images/STICKERS/";
     std::string stickerPrefix;
+    // The number of the end page; the pages before it are play pages, any other page is
+    // neither (no tool page shows).
+    int endPageNumber = 3;
+    // Made after GAMEPLAY_OBJ into uiGroup, with tap listeners: the page buttons "backward"
+    // and "forward", each shown only on the pages it can step from.
+    RecordList pageButtons;
+    // Every entry onto the end page asks for an interstitial.
+    bool interstitialOnEntry = false;
+    // The home button asks for an interstitial right after it starts the change.
+    bool homeSendsInterstitial = true;
 };
 
-// One per scene visit. Pages 1 and 2 are play pages (home and undo hidden), page 3 is the
-// end page (home, undo, "stickers" and "saveAlbumButton" shown); 4 shows no tool page.
+// One per scene visit. Pages 1 to endPageNumber - 1 are play pages (home and undo hidden),
+// endPageNumber is the end page (home, undo, "stickers" and "saveAlbumButton" shown); any
+// other page shows no tool page. Leaving the end page removes its two buttons, so each entry
+// makes them anew.
 class EndPage {
   public:
     static constexpr const char* kSavedMessage = "Image Saved to Photo Album";
@@ -57,6 +69,10 @@ class EndPage {
     using PageHook = std::function<void(int page)>;
     // Takes every touch of the objects the page makes, in place of the page's own listeners.
     using TouchRoute = std::function<bool(engine::TouchEvent&)>;
+    // While it answers false, every touch and tap of the page's objects is swallowed unheard.
+    using InputGate = std::function<bool()>;
+    // Runs when a page button is tapped, before the page changes: from, to.
+    using PageStepHook = std::function<void(int from, int to)>;
 
     EndPage(const engine::Scene& scene, Shell& shell, EndPageLayout layout);
     EndPage(const EndPage&) = delete;
@@ -75,6 +91,8 @@ class EndPage {
 
     void SetGameplayPage(int page);
     int gameplayPage() const { return page_; }
+    void SetInputGate(InputGate gate) { gate_ = std::move(gate); }
+    void SetBeforePageStep(PageStepHook hook) { beforeStep_ = std::move(hook); }
 
     bool OnSceneUITouch(engine::TapEvent& e);
     bool OnSceneUITouch(engine::TouchEvent& e);
@@ -90,6 +108,8 @@ class EndPage {
 
     // Gameplay button number `index` of GAMEPLAY_OBJ (INDEX_HOME, INDEX_RESTART), or null.
     engine::Obj GameplayButton(int index) const;
+    // The gameplay or page button of that name, or null.
+    engine::Obj ButtonNamed(const std::string& name) const;
     const std::vector<engine::Obj>& gameplayUI() const { return gameplayUI_; }
     const engine::GroupRef& StickerPicker() const { return picker_; }
     const engine::GroupRef& placedStickerGroup() const { return placed_; }
@@ -118,8 +138,10 @@ class EndPage {
     SoundPlayer playSound_;
     PageHook onPage_;
     TouchRoute route_;
+    InputGate gate_;
+    PageStepHook beforeStep_;
     int page_ = 1;
-    std::vector<engine::Obj> gameplayUI_;  // GAMEPLAY_OBJ order (index - 1)
+    std::vector<engine::Obj> gameplayUI_;  // GAMEPLAY_OBJ order (index - 1), then pageButtons
     engine::Obj stickersButton_;
     engine::Obj saveButton_;
     engine::GroupRef picker_;

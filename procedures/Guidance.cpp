@@ -104,18 +104,29 @@ void Guidance::PlayCompletionSparkle(const engine::Obj& pos, int i) {
 }
 
 void Guidance::ShowHintArrowAt(const engine::Obj& target, bool flip) {
-    if (arrow_) {
-        scene_.engine().tweens().cancel(arrowBlink_);
-        arrow_->removeSelf();
-        arrow_.reset();
-        arrowBlink_ = {};
+    if (!target || !target->exists()) {
+        RemoveArrow();
+        return;
     }
-    if (!target || !target->exists() || arrowGroup_ == nullptr) return;
     const engine::Vec2 p = engine::ContentPosition(*target);
+    PlaceHintArrow({p.x - kArrowSize, p.y + kArrowSize / 2}, flip);
+}
+
+void Guidance::RemoveArrow() {
+    if (!arrow_) return;
+    scene_.engine().tweens().cancel(arrowBlink_);
+    arrow_->removeSelf();
+    arrow_.reset();
+    arrowBlink_ = {};
+}
+
+void Guidance::PlaceHintArrow(engine::Vec2 centre, bool flip) {
+    RemoveArrow();
+    if (arrowGroup_ == nullptr) return;
     auto arrow = scene_.engine().newImage(kArrowPicture, kArrowSize, kArrowSize);
     arrow->name = "HintArrow";
     arrowGroup_->insert(arrow);
-    engine::MoveToContent(*arrow, {p.x - kArrowSize, p.y + kArrowSize / 2});
+    engine::MoveToContent(*arrow, centre);
     if (flip) arrow->xScale = -1;
     arrow_ = arrow;
     const std::weak_ptr<engine::DisplayObject> weak = arrow;

@@ -65,6 +65,8 @@ class Guidance {
     // The arrow beside the target (mirrored with flip), blinking (tag "animations"); no
     // target: the arrow only goes.
     void ShowHintArrowAt(const engine::Obj& target, bool flip = false);
+    // The same arrow with its centre on a content point of the caller's choosing.
+    void PlaceHintArrow(engine::Vec2 centre, bool flip = false);
     void RemoveHintArrow() { ShowHintArrowAt(nullptr); }
 
     // Replaces the banner (file under "Images/text/").
@@ -78,6 +80,7 @@ class Guidance {
     const engine::Obj& InstructionBanner() const { return banner_; }
 
   private:
+    void RemoveArrow();
     // Frame i of the pictures at the object's place for one frame time, then next.
     void ShowFrame(const std::vector<engine::Obj>& frames, int i, const engine::Obj& at,
                    const char* tag, std::function<void()> next);

@@ -55,10 +55,7 @@ void ProcedureScene::create() {
     phaseLayer_ = std::make_shared<engine::Group>();
     phaseLayer_->name = "phaseLayer";
     view().insert(phaseLayer_);
-    for (const auto& page : tray_.pages()) {
-        page->isVisible = false;
-        view().insert(page);
-    }
+    tray_.InsertHidden(view());
     view().insert(uiGroup_);
 
     endPage_.Build(

@@ -49,6 +49,13 @@ void ToolTray::AddTools(const RecordList& records) {
     }
 }
 
+void ToolTray::InsertHidden(engine::Group& into) {
+    for (const auto& page : pages_) {
+        page->isVisible = false;
+        into.insert(page);
+    }
+}
+
 void ToolTray::ShowOnly(int page) {
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         pages_[i]->isVisible = static_cast<int>(i) + 1 == page;
@@ -95,6 +102,10 @@ engine::Obj ToolTray::MakeCopy(const engine::Obj& tool, const CopyArt& art, engi
         f.parentTool = tool;
     } else {
         topLayer.insert(copy);
+    }
+    if (art.hidesTool) {
+        f.parentTool = tool;
+        engine::SetObjectShown(tool, false);
     }
     engine::MoveToContent(*copy, at);
     f.targetArea = tool->fields<ToolFields>().targetArea;

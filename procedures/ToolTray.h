@@ -43,6 +43,9 @@ struct CopyArt {
     double h = 0;
     double scale = 1;
     Layer layer = Layer::Top;
+    // The tool hides while its copy is out and is the copy's parentTool, shown again when the
+    // copy goes (a ToolPage copy always has its tool as parentTool, and leaves it shown).
+    bool hidesTool = false;
 
     // The alcohol swab and the cotton ball of the procedures share one picture.
     static CopyArt Swab();
@@ -60,6 +63,8 @@ class ToolTray {
     // One tray tool per record, remembering its tray place, into the page its record names
     // (page 1, with a warning, when there is no such page).
     void AddTools(const RecordList& records);
+    // Every page into `into`, hidden, in page order.
+    void InsertHidden(engine::Group& into);
     // Only page `page` shows; none for a page the tray lacks.
     void ShowOnly(int page);
     void ShowAll();

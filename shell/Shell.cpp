@@ -309,4 +309,8 @@ int PatientNumber(const Shell& shell) {
     return c && *c >= 1 && *c <= 3 ? *c : 1;
 }
 
+int BreedNumber(const Shell& shell) {
+    return std::clamp(shell.selectedChar.value_or(1), 1, 5);
+}
+
 }  // namespace medplay

@@ -36,7 +36,8 @@ class Shell {
     // Procedure number: 1-6 in standard and vaccine mode, 1-2 in line mode.
     std::optional<int> selectedProcedure;
     // Patient number 1-3 (a breed 1-5 in the puppy-care scenes). Read it through
-    // PatientNumber() where an unset value must mean the first patient.
+    // PatientNumber() where an unset value must mean the first patient, and through
+    // BreedNumber() in the puppy-care scenes.
     std::optional<int> selectedChar;
     // Number of the last picture the file form of saving wrote, 0-16 (0: none yet).
     int imagesSaved = 0;
@@ -148,5 +149,9 @@ class Shell {
 // The patient number scenes should show: selectedChar when it is 1-3, else 1. Does not
 // write selectedChar back.
 int PatientNumber(const Shell& shell);
+
+// The breed the puppy-care scenes show: selectedChar clamped to 1-5, 1 when unset (nothing
+// sets a breed, and a number outside 1-5 has no dog pictures). Does not write it back.
+int BreedNumber(const Shell& shell);
 
 }  // namespace medplay

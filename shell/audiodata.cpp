@@ -34,7 +34,21 @@ const char* const kEffectFiles[] = {
     "baby_cry.mp3",
     "baby_laugh.mp3",
 };
-static_assert(std::size(kEffectFiles) == LAST_EFFECT);
+static_assert(std::size(kEffectFiles) == BABY_LAUGH_SOUND);
+
+// The puppy-care block, SHOWER first; the voices are one file per breed.
+const char* const kPuppyEffectFiles[] = {
+    "shower.mp3",       "shampoo.mp3",      "conditioner.mp3",  "towel.mp3",     "bone.mp3",
+    "hairspray.mp3",    "comb.mp3",         "ultra_pickup.mp3", "ultra_use.mp3", "steth_pick.mp3",
+    "gel.mp3",          "leash.mp3",        "pacifier.mp3",     "powder.mp3",    "bacon.mp3",
+    "milk_drink.mp3",   "collar_tag.mp3",   "kibble.mp3",       "milk_cry.mp3",  "toy.mp3",
+    "water_bottle.mp3", "wet_food_eat.mp3", "puppy1.mp3",       "puppy2.mp3",    "puppy3.mp3",
+    "puppy4.mp3",       "puppy5.mp3",       "mom1.mp3",         "mom2.mp3",      "mom3.mp3",
+    "mom4.mp3",         "mom5.mp3",
+};
+static_assert(kPuppyEffectsAfter + static_cast<int>(std::size(kPuppyEffectFiles)) ==
+              kLastPuppyEffect);
+constexpr int kBreeds = 5;
 
 AudioCatalogue BuildCatalogue(int effectCount) {
     AudioCatalogue c{
@@ -66,7 +80,16 @@ const MusicEntry* AudioCatalogue::MusicFor(int channel) const {
 }
 
 const AudioCatalogue& audiodata() {
-    static const AudioCatalogue catalogue = BuildCatalogue(LAST_EFFECT);
+    static const AudioCatalogue catalogue = [] {
+        AudioCatalogue c = BuildCatalogue(BABY_LAUGH_SOUND);
+        for (const char* file : kPuppyEffectFiles)
+            c.SOUND_FILENAME.push_back(std::string(kDirAudio) + file);
+        for (int breed = 0; breed < kBreeds; ++breed) {
+            c.PUPPY_SOUNDS.push_back(PUPPY_VOICE_1 + breed);
+            c.MOM_SOUNDS.push_back(MOM_VOICE_1 + breed);
+        }
+        return c;
+    }();
     return catalogue;
 }
 

@@ -49,7 +49,8 @@ TEST_F(Manifest, HoldsSoundsAndCodeBuiltPictures) {
     const auto soundCount = std::count_if(entries.begin(), entries.end(), [](const AssetEntry& e) {
         return e.kind == AssetKind::Sound;
     });
-    EXPECT_EQ(soundCount, audiodata().EffectCount() + 1) << "every effect and the music";
+    // Every effect of the standard catalogue (the vaccine one is its prefix) and the music.
+    EXPECT_EQ(soundCount, audiodata().EffectCount() + 1);
     for (int i : {1, 80}) {
         EXPECT_TRUE(
             Has({.path = "Images/STICKERS/" + std::to_string(i) + ".png", .W = 115, .H = 115}));

@@ -6,7 +6,7 @@
 namespace medplay {
 namespace {
 
-TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrderThenTheFurtherOnes) {
+TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrderThenTheBabyAndPuppyBlocks) {
     const AudioCatalogue& a = audiodata();
     EXPECT_EQ(a.EffectCount(), LAST_EFFECT);
     EXPECT_EQ(EAT_SOUND, 20);
@@ -33,6 +33,11 @@ TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrderThenTheFurtherOnes) {
         {EAT_SOUND, "Audio/eat.mp3"},
         {BABY_CRY_SOUND, "Audio/baby_cry.mp3"},
         {BABY_LAUGH_SOUND, "Audio/baby_laugh.mp3"},
+        {SHOWER, "Audio/shower.mp3"},
+        {GEL, "Audio/gel.mp3"},
+        {WET_FOOD_EAT, "Audio/wet_food_eat.mp3"},
+        {PUPPY_VOICE_1, "Audio/puppy1.mp3"},
+        {MOM_VOICE_1 + 4, "Audio/mom5.mp3"},
     };
     for (const auto& [index, file] : files) {
         const std::string* path = a.EffectFile(index);
@@ -41,6 +46,21 @@ TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrderThenTheFurtherOnes) {
     }
     EXPECT_EQ(a.EffectFile(0), nullptr);
     EXPECT_EQ(a.EffectFile(LAST_EFFECT + 1), nullptr);
+    EXPECT_NE(GEL, GEL_SOUND);
+}
+
+TEST(AudioCatalogue, EachBreedHasAPuppyAndAMotherVoiceOfItsOwn) {
+    const AudioCatalogue& a = audiodata();
+    ASSERT_EQ(a.PUPPY_SOUNDS.size(), 5u);
+    ASSERT_EQ(a.MOM_SOUNDS.size(), 5u);
+    for (int breed = 1; breed <= 5; ++breed) {
+        const int puppy = a.PUPPY_SOUNDS[static_cast<std::size_t>(breed - 1)];
+        const int mom = a.MOM_SOUNDS[static_cast<std::size_t>(breed - 1)];
+        ASSERT_NE(a.EffectFile(puppy), nullptr) << breed;
+        ASSERT_NE(a.EffectFile(mom), nullptr) << breed;
+        EXPECT_EQ(*a.EffectFile(puppy), "Audio/puppy" + std::to_string(breed) + ".mp3");
+        EXPECT_EQ(*a.EffectFile(mom), "Audio/mom" + std::to_string(breed) + ".mp3");
+    }
 }
 
 TEST(AudioCatalogue, VaccineLacksOnlyTheFeedingSounds) {
@@ -72,9 +92,10 @@ TEST(AudioCatalogue, ChannelsAndMusicAreShared) {
         // The lullaby channels have no music of their own yet.
         EXPECT_EQ(c->MusicFor(c->LULLABY_CHANNEL), nullptr);
         EXPECT_EQ(c->MusicFor(0), nullptr);
-        EXPECT_TRUE(c->PUPPY_SOUNDS.empty());
-        EXPECT_TRUE(c->MOM_SOUNDS.empty());
     }
+    // The vaccine catalogue stops before the puppy block, so it lists no voices.
+    EXPECT_TRUE(audiodataVaccine().PUPPY_SOUNDS.empty());
+    EXPECT_TRUE(audiodataVaccine().MOM_SOUNDS.empty());
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ TEST_F(SoundTest, PreloadsEveryStandardEffectInIndexOrder) {
     EXPECT_EQ(std::filesystem::path(shell.soundHandles[CLICK_SOUND - 1].path).filename(),
               "click.wav");
     EXPECT_EQ(std::filesystem::path(shell.soundHandles[EAT_SOUND - 1].path).filename(), "eat.mp3");
-    EXPECT_EQ(std::filesystem::path(shell.soundHandles[LAST_EFFECT - 1].path).filename(),
+    EXPECT_EQ(std::filesystem::path(shell.soundHandles[BABY_LAUGH_SOUND - 1].path).filename(),
               "baby_laugh.mp3");
+    EXPECT_EQ(std::filesystem::path(shell.soundHandles[LAST_EFFECT - 1].path).filename(),
+              "mom5.mp3");
     // A vaccine-mode index reaches the effect preloaded from the standard list.
     shell.PlayGameSound(POP_SOUND);
     EXPECT_EQ(rig.mixer().playedFiles(), std::vector<std::string>{"pop.mp3"});
@@ -83,14 +85,24 @@ TEST_F(SoundTest, LoopingEffectRunsUntilStopSoundEffectWhichSparesTheMusic) {
 
 TEST_F(SoundTest, UnknownIndexAndMusicStopPlayNothing) {
     for (int index : {0, -1, LAST_EFFECT + 1, 1000}) shell.PlayGameSound(index);
-    shell.PlayDogSound(1, true);  // the catalogue lists no breed sounds yet
-    shell.PlayDogSound(1, false);
+    for (int breed : {0, 6, -1}) {
+        shell.PlayDogSound(breed, true);  // no breed of that number
+        shell.PlayDogSound(breed, false);
+    }
     EXPECT_TRUE(Plays().empty());
 
     shell.isMusicStop = true;
     shell.PlayGameSound(CLICK_SOUND);
+    shell.PlayDogSound(1, true);
     shell.PlayMusic();
     EXPECT_TRUE(Plays().empty());
+}
+
+TEST_F(SoundTest, DogSoundPlaysTheBreedsVoiceOnce) {
+    shell.PlayDogSound(3, true);
+    shell.PlayDogSound(5, false);
+    EXPECT_EQ(rig.mixer().playedFiles(), (std::vector<std::string>{"puppy3.mp3", "mom5.mp3"}));
+    EXPECT_EQ(Plays().front().loops, 0);
 }
 
 TEST(SoundBeforePreload, EffectPlaysNothing) {

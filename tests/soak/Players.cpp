@@ -13,6 +13,7 @@
 #include "followup/eat.h"
 #include "followup/lab.h"
 #include "procedures/ProcedureScene.h"
+#include "puppy/CareScene.h"
 
 namespace medplay::soak {
 
@@ -136,11 +137,11 @@ T* Current(testing::GameRig& g) {
     return dynamic_cast<T*>(g.rig.currentScene());
 }
 
-std::string LeaveByHome(testing::GameRig& g) {
-    // An open sticker page covers the screen: a sticker in view is picked, which closes it.
+// An open sticker page covers the screen: a sticker in view is picked, which closes it.
+void CloseStickerPicker(testing::GameRig& g, const std::function<engine::GroupRef()>& picker) {
     for (int i = 0; i < 3; ++i) {
-        auto* s = Current<ProcedureScene>(g);
-        if (!s || !s->StickerPicker() || !s->StickerPicker()->isShownInTree()) break;
+        const engine::GroupRef p = picker();
+        if (!p || !p->isShownInTree()) break;
         ClearOverlays(g.rig);
         g.rig.advance(1000);  // a fling comes to rest: a tap then reaches the sticker
         for (const Obj& o : g.rig.findAll("stickerOption")) {
@@ -152,6 +153,13 @@ std::string LeaveByHome(testing::GameRig& g) {
             break;
         }
     }
+}
+
+std::string LeaveByHome(testing::GameRig& g) {
+    CloseStickerPicker(g, [&]() -> engine::GroupRef {
+        auto* s = Current<ProcedureScene>(g);
+        return s ? s->StickerPicker() : nullptr;
+    });
     return TapOutVia(g.rig, [&]() -> Obj {
         auto* s = Current<ProcedureScene>(g);
         if (!s) return nullptr;
@@ -383,6 +391,51 @@ std::string LeaveBaby(testing::GameRig& g) {
     return Left(rig, start) ? std::string() : "never reached the home button";
 }
 
+// A puppy-care scene: whatever covers it closed, a running action let end, then forward to
+// the end page and home.
+std::string PlayCare(testing::GameRig& g) {
+    engine::TestRig& rig = g.rig;
+    const std::size_t start = rig.history().size();
+    for (int round = 0; round < 12; ++round) {
+        ClearOverlays(rig);
+        rig.advance(3000);
+        if (Left(rig, start)) return {};
+        auto* s = Current<CareScene>(g);
+        if (!s) return "the scene is gone without a scene change";
+        if (const engine::GroupRef& picker = s->picker().group(); picker && picker->exists()) {
+            if (Obj close = ShownNamed(rig, "pickerClose")) Tap(rig, Centre(close));
+            continue;
+        }
+        CloseStickerPicker(g, [&]() -> engine::GroupRef {
+            auto* c = Current<CareScene>(g);
+            return c ? c->endPage().StickerPicker() : nullptr;
+        });
+        if (s->gameplayPage() == s->definition().pageCount) {
+            return TapOutVia(rig, [&]() -> Obj {
+                auto* c = Current<CareScene>(g);
+                Obj home = c ? c->endPage().GameplayButton(c->content().INDEX_HOME) : nullptr;
+                return home && home->isShownInTree() ? home : nullptr;
+            });
+        }
+        const Obj forward = s->endPage().ButtonNamed("forward");
+        if (!forward || !forward->isShownInTree())
+            return "no way forward on page " + std::to_string(s->gameplayPage());
+        const Obj top = TopHitOver(rig, forward);
+        if (top && top != forward) {
+            // A sticker lies over the button: it is dragged off first.
+            const Vec2 mid{rig.engine().contentWidth() / 2, rig.engine().contentHeight() / 2};
+            Carry(rig, Centre(forward), mid);
+            rig.release(mid.x, mid.y);
+            continue;
+        }
+        Tap(rig, Centre(forward));
+    }
+    rig.settle();
+    if (Left(rig, start)) return {};
+    auto* s = Current<CareScene>(g);
+    return "still in the scene on page " + std::to_string(s ? s->gameplayPage() : 0);
+}
+
 const std::map<std::string, Player>& ByName() {
     static const std::map<std::string, Player> players = {
         {"mainmenu", TapOut({"menuplay"})},
@@ -406,6 +459,7 @@ Player FindPlayer(const engine::Scene& scene) {
     if (dynamic_cast<const LabScene*>(&scene)) return PlayLab;
     if (dynamic_cast<const EatScene*>(&scene)) return PlayEat;
     if (dynamic_cast<const BabyCareScene*>(&scene)) return LeaveBaby;
+    if (dynamic_cast<const CareScene*>(&scene)) return PlayCare;
     if (dynamic_cast<const ProcedureScene*>(&scene)) return SolveSteps;
     return {};
 }

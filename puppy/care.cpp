@@ -1,0 +1,337 @@
+// The puppy care scene: the pickers and what the puppy wears, the powder puffs, the ointment
+// dab, the rash spray, the jerky, the bottle and the comb.
+#include "puppy/care.h"
+
+#include <cctype>
+
+#include "content/data.h"
+#include "engine/DisplayHelper.h"
+#include "engine/Engine.h"
+#include "puppy/PuppyAssets.h"
+#include "shell/audiodata.h"
+
+namespace medplay {
+
+namespace {
+
+constexpr double W = 768;
+constexpr double H = 1136;
+constexpr double kCollarWidth = 280;
+constexpr double kCollarHeight = 100;
+constexpr const char* kLeashStem = "Images/leashes/Tuvash_Leash";
+constexpr const char* kCollarStem = "Images/leashes/Tuvash_Collar_";
+
+const CombPoints kCombPoints{{0.385 * W, 0.23 * H}, {0.5 * W, 0.23 * H}, {0.65 * W, 0.23 * H}};
+const engine::Vec2 kRashSprayPark{0.4 * W, 0.75 * H};
+
+const ByBreed<engine::Vec2> kDiaperPlaces = {{{0.48 * W + 23, 0.41 * H + 305},
+                                              {0.48 * W + 21, 0.41 * H + 293},
+                                              {0.48 * W + 10, 0.41 * H + 293},
+                                              {0.48 * W + 20, 0.41 * H + 293},
+                                              {0.48 * W + 23, 0.41 * H + 288}}};
+const ByBreed<engine::Vec2> kPacifierPlaces = {{{0.48 * W + 25, 0.41 * H + 45},
+                                                {0.48 * W + 21, 0.41 * H + 45},
+                                                {0.48 * W + 15, 0.41 * H + 45},
+                                                {0.48 * W + 21, 0.41 * H + 45},
+                                                {0.48 * W + 25, 0.41 * H + 45}}};
+const ByBreed<engine::Vec2> kLeashGroupOffsets = {
+    {{5, -53}, {5, -58}, {-4, -65}, {5, -63}, {5, -63}}};
+const engine::Vec2 kDrinkPlace{0.497 * W, 0.535 * H};
+const engine::Vec2 kDrinkPlaceBreed3{0.497 * W - 11, 0.535 * H - 5};
+
+// The number a picture path ends in before ".png" ("...Tuvash_Leash3.png": 3), 0 for none.
+int PictureNumber(const std::string& file) {
+    std::size_t end = file.rfind(".png");
+    if (end == std::string::npos) return 0;
+    std::size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(file[start - 1]))) --start;
+    if (start == end) return 0;
+    return std::stoi(file.substr(start, end - start));
+}
+
+}  // namespace
+
+CareDefinition CareSceneDefinition() {
+    std::map<std::string, CareListener, std::less<>> listeners;
+    for (const char* name : {"comb", "pacifier", "bottle", "powder", "leash", "diaper", "jerky",
+                             "ointment", "rashspray"}) {
+        listeners[name] = CareListener::Drag;
+    }
+    ByBreed<engine::Vec2> place = SameForEveryBreed({0.5 * W, 0.435 * H});
+    place[2] = {0.45 * W, 0.45 * H};
+    place[4] = {0.505 * W, 0.45 * H};
+    return {
+        .background = &ContentTable::CARE_BG,
+        .decorations = &ContentTable::CARE_OBJ,
+        .toolTable = &ContentTable::CARE_TOOLS,
+        .figures = {{.kind = PetFigureLayout::Kind::Puppy,
+                     .place = place,
+                     .inner = PuppyPictureOffsets()}},
+        .targets =
+            {
+                {.name = "mouthTarget",
+                 .w = 30,
+                 .h = 30,
+                 .centre = SameForEveryBreed({0.5 * W, 0.41 * H}),
+                 .tools = {"pacifier", "bottle", "jerky"}},
+                {.name = "combTarget",
+                 .w = 400,
+                 .h = 200,
+                 .centre = {{{384, 200}, {384, 260}, {384, 200}, {384, 240}, {384, 200}}},
+                 .tools = {"comb"}},
+                {.name = "bodyTarget",
+                 .w = 180,
+                 .h = 200,
+                 .centre = SameForEveryBreed({0.5 * W, 0.6 * H}),
+                 .tools = {"powder", "ointment", "rashspray"}},
+                {.name = "neckTarget",
+                 .w = 20,
+                 .h = 20,
+                 .centre = SameForEveryBreed({0.5 * W, 0.52 * H}),
+                 .tools = {"leash"}},
+                {.name = "diaperTarget",
+                 .w = 180,
+                 .h = 200,
+                 .centre = SameForEveryBreed({0.5 * W, 0.7 * H}),
+                 .tools = {"diaper"}},
+            },
+        .listeners = std::move(listeners),
+        .toolsToFrontAlways = false,
+        .sprayBurst = true,
+        .picker = {.rowStep = 0.2},
+        .exitTags = {"animations", "desire"},
+        .stopSoundsOnExit = true,
+    };
+}
+
+PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
+                               CareDefinition definition)
+    : CareScene(ctx, shell, std::move(definition)) {
+    for (const char* name : {"pacifier", "diaper", "leash"}) {
+        SetBranch(name, [this](const engine::Obj& t, engine::TouchEvent&) {
+            if (t->name == "leash") PlayDogVoice(true);
+            LetGo(t);
+            OpenAccessoryPicker(t->name);
+            ReleaseTool(t);
+        });
+    }
+    SetBranch("powder", [this](const engine::Obj& t, engine::TouchEvent&) { QueuePowderPuff(t); });
+    SetBranch("ointment", [this](const engine::Obj& t, engine::TouchEvent&) {
+        if (dab_ && dab_->exists()) return;
+        engine::Group* page = t->parent();
+        const engine::Obj body = Target("bodyTarget");
+        if (page == nullptr || !body) return;
+        PlaySound(GEL);
+        dab_ = engine().newImage(kDabPicture, kDabWidth, kDabHeight);
+        dab_->name = "ointmentDab";
+        page->insert(dab_);
+        const engine::Vec2 b = engine::ContentPosition(*body);
+        engine::MoveToContent(*dab_, {b.x, b.y + 20});
+        t->toFront();
+        RestAndFade(dab_, kDabRestMs, kDabFadeMs);
+    });
+    SetBranch("rashspray", [this](const engine::Obj& t, engine::TouchEvent&) {
+        PlaySound(HAIRSPRAY);
+        LetGo(t);
+        StopListening(t);
+        engine::MoveToContent(*t, kRashSprayPark);
+        PlaySprayBurst(kRashSprayPark.x + 15, kRashSprayPark.y - 100, t);
+    });
+    SetBranch("jerky", [this](const engine::Obj& t, engine::TouchEvent&) {
+        PlaySound(BACON);
+        const std::weak_ptr<engine::DisplayObject> weak = t;
+        FadeAndReturn(t, kFadeMs, true,
+                      [this, weak] { VoiceAfter(weak.lock(), kJerkyBarkMs, true); });
+    });
+    SetBranch("bottle", [this](const engine::Obj& t, engine::TouchEvent&) {
+        LetGo(t);
+        StopListening(t);
+        engine::SetObjectShown(t, false);
+        t->alpha = 1;
+        const ToolFields& f = t->fields<ToolFields>();
+        t->x = f.originalX;
+        t->y = f.originalY;
+        if (wornPacifier_) engine::SetObjectShown(wornPacifier_, false);
+        PlaySound(MILK_DRINK);
+        if (drinkPicture_) drinkPicture_->removeSelf();
+        drinkPicture_ = engine().newImage(kDrinkPicture, kDrinkSize, kDrinkSize);
+        drinkPicture_->name = "drinkPicture";
+        if (engine::Group* page = t->parent()) page->insert(drinkPicture_);
+        engine::MoveToContent(*drinkPicture_, breed() == 3 ? kDrinkPlaceBreed3 : kDrinkPlace);
+        RemoveHintArrow();
+        const std::weak_ptr<engine::DisplayObject> weak = t;
+        const std::weak_ptr<engine::DisplayObject> drink = drinkPicture_;
+        tween(t, {.timeMs = kDrinkMs,
+                  .onComplete =
+                      [this, weak, drink] {
+                          const engine::Obj b = weak.lock();
+                          if (!b || !b->exists()) return;
+                          engine::SetObjectShown(b, true);
+                          ListenToTool(b);
+                          if (auto d = drink.lock()) d->removeSelf();
+                          if (wornPacifier_ && wornPacifier_->exists()) {
+                              engine::SetObjectShown(wornPacifier_, true);
+                          }
+                      },
+                  .tag = "animations"});
+    });
+    SetBranch("comb",
+              [this](const engine::Obj& t, engine::TouchEvent&) { CombStroke(t, kCombPoints); });
+}
+
+void PuppyCareScene::OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e) {
+    if (tool->name != "powder" && tool->name != "ointment") StopSounds();
+    CareScene::OnToolOverTarget(tool, e);
+}
+
+void PuppyCareScene::OnToolReleased(const engine::Obj& tool) {
+    if (tool->name != "powder") return;
+    CancelTag("powderpuff");
+    puffPending_ = false;
+}
+
+void PuppyCareScene::OnCreated() {
+    const auto& record = content().POWDER_PUFF;
+    if (!record) return;
+    const auto num = record->EXTRA.find("NUM");
+    const int count = num == record->EXTRA.end() ? 0 : static_cast<int>(num->second);
+    for (int i = 0; i < count; ++i) {
+        auto puff = shell().CreateImage(*record);
+        engine::SetObjectShown(puff, false);
+        baseGroup()->insert(puff);
+        puffs_.push_back(puff);
+    }
+}
+
+// --- Powder ---
+
+void PuppyCareScene::QueuePowderPuff(const engine::Obj& powder) {
+    if (puffPending_) return;
+    puffPending_ = true;
+    const std::weak_ptr<engine::DisplayObject> weak = powder;
+    tween(powder, {.timeMs = kPuffWaitMs,
+                   .onComplete = [this, weak] { PlayPowderPuffs(weak.lock()); },
+                   .tag = "powderpuff"});
+}
+
+void PuppyCareScene::PlayPowderPuffs(const engine::Obj& powder) {
+    if (!powder || !powder->exists()) return;
+    if (powderGateOpen_) {
+        PlaySound(POWDER);
+        powderGateOpen_ = false;
+        after(kPowderGateMs, [this] { powderGateOpen_ = true; });
+    }
+    const engine::Vec2 from = engine::ContentPosition(*powder);
+    engine::Random& random = engine().random();
+    for (const engine::Obj& puff : puffs_) {
+        const int dx = random.between(-5, 5);
+        const int dy = random.between(-110, -80);
+        engine::SetObjectShown(puff, true);
+        engine::MoveToContent(*puff, {from.x - dx, from.y + dy});
+        const std::weak_ptr<engine::DisplayObject> weak = puff;
+        tween(puff,
+              {.y = puff->y + dy, .alpha = 0, .timeMs = kPuffFlightMs, .onComplete = [this, weak] {
+                   if (auto p = weak.lock()) {
+                       engine::SetObjectShown(p, false);
+                       p->alpha = 1;
+                   }
+                   puffPending_ = false;
+               }});
+    }
+}
+
+// --- What the puppy wears ---
+
+void PuppyCareScene::OnAccessoryChosen(const std::string& cat, const std::string& file) {
+    const AccessoryCategory* c = FindAccessoryCategory(name(), cat);
+    if (c == nullptr) return;
+    const auto b = static_cast<std::size_t>(breed() - 1);
+    if (cat == "leash") {
+        PlaySound(LEASH);
+        WearLeash(file);
+    } else if (cat == "diaper") {
+        Wear(wornDiaper_, file, c->w, c->h, 1, kDiaperPlaces[b], "wornDiaper");
+    } else if (cat == "pacifier") {
+        PlaySound(PACIFIER);
+        Wear(wornPacifier_, file, c->w, c->h, kPacifierSide / std::max(c->w, c->h),
+             kPacifierPlaces[b], "wornPacifier");
+    }
+}
+
+void PuppyCareScene::Wear(engine::Obj& worn, const std::string& file, double w, double h,
+                          double scale, engine::Vec2 at, const char* name) {
+    if (worn) worn->removeSelf();
+    auto item = engine().newImage(file, w, h);
+    item->name = name;
+    item->xScale = item->yScale = scale;
+    item->x = at.x;
+    item->y = at.y;
+    const std::weak_ptr<engine::DisplayObject> weak = item;
+    item->addTapListener([this, weak](engine::TapEvent&) {
+        TakeOffWornItem(weak.lock());
+        return true;
+    });
+    baseGroup()->insert(item);
+    worn = item;
+}
+
+void PuppyCareScene::TakeOffWornItem(const engine::Obj& item) {
+    if (!item) return;
+    item->removeTapListeners();  // it is already on its way
+    const std::weak_ptr<engine::DisplayObject> weak = item;
+    tween(item, {.y = item->y + 200,
+                 .alpha = 0,
+                 .timeMs = kTakeOffMs,
+                 .onComplete =
+                     [weak] {
+                         if (auto i = weak.lock()) i->removeSelf();
+                     },
+                 .tag = "animations"});
+}
+
+void PuppyCareScene::WearLeash(const std::string& file) {
+    const int n = PictureNumber(file);
+    if (n < 1 || n > static_cast<int>(std::size(kCollarOfLeash))) return;
+    if (leashGroup_) leashGroup_->removeSelf();
+    const int c = kCollarOfLeash[n - 1];
+    leashGroup_ = engine().newGroup();
+    leashGroup_->name = "leashGroup";
+    auto collar =
+        engine().newImage(kCollarStem + std::to_string(c) + ".png", kCollarWidth, kCollarHeight);
+    collar->name = "collar";
+    collar->x = 0.5 * W;
+    collar->y = 0.595 * H;
+    auto leash = engine().newImage(kLeashStem + std::to_string(n) + "use.png", kLeashUseWidth,
+                                   kLeashUseHeight);
+    leash->name = "leashInUse";
+    leash->x = collar->x - 285;
+    leash->y = collar->y - 240;
+    leashGroup_->insert(collar);
+    leashGroup_->insert(leash);
+    const engine::Vec2 off = kLeashGroupOffsets[static_cast<std::size_t>(breed() - 1)];
+    leashGroup_->x = off.x;
+    leashGroup_->y = off.y;
+    const std::weak_ptr<engine::Group> weak = leashGroup_;
+    leashGroup_->addTapListener([weak](engine::TapEvent&) {
+        if (auto g = weak.lock()) g->removeSelf();
+        return true;
+    });
+    baseGroup()->insert(leashGroup_);
+}
+
+// --- Assets ---
+
+void AddCareAssets(std::vector<AssetEntry>& out) {
+    AddCareSceneAssets("care", CareSceneDefinition(), out);
+    AddPuppyPicture(out, PuppyCareScene::kDabPicture, PuppyCareScene::kDabWidth,
+                    PuppyCareScene::kDabHeight);
+    AddPuppyPicture(out, PuppyCareScene::kDrinkPicture, PuppyCareScene::kDrinkSize,
+                    PuppyCareScene::kDrinkSize);
+    for (int n = 1; n <= static_cast<int>(std::size(PuppyCareScene::kCollarOfLeash)); ++n) {
+        AddPuppyPicture(out, kLeashStem + std::to_string(n) + "use.png",
+                        PuppyCareScene::kLeashUseWidth, PuppyCareScene::kLeashUseHeight);
+        AddPuppyPicture(out, kCollarStem + std::to_string(n) + ".png", kCollarWidth, kCollarHeight);
+    }
+}
+
+}  // namespace medplay

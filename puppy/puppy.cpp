@@ -1,0 +1,24 @@
+// Registration of the puppy-care scenes: one scene class and one definition each.
+#include "puppy/puppy.h"
+
+#include "puppy/bath.h"
+#include "puppy/care.h"
+#include "puppy/ultrasound.h"
+
+namespace medplay {
+
+void RegisterPuppyScenes(Shell& shell) {
+    engine::SceneManager& scenes = shell.engine().scenes();
+    scenes.registerScene("bath", CareSceneFactory<BathScene>(shell, BathDefinition()));
+    scenes.registerScene("care", CareSceneFactory<PuppyCareScene>(shell, CareSceneDefinition()));
+    scenes.registerScene("ultrasound",
+                         CareSceneFactory<UltrasoundScene>(shell, UltrasoundDefinition()));
+}
+
+void AddPuppyAssets(std::vector<AssetEntry>& out) {
+    AddBathAssets(out);
+    AddCareAssets(out);
+    AddUltrasoundAssets(out);
+}
+
+}  // namespace medplay

@@ -4,6 +4,7 @@
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
 #include "followup/followup.h"
+#include "line/line.h"
 #include "menus/menus.h"
 #include "procedures/procedures.h"
 #include "shell/StartUp.h"
@@ -24,6 +25,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterMenuScenes(shell);
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
+                RegisterLineScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

@@ -23,8 +23,12 @@ struct PointingArrowForm {
     double waitMs = 400;
     std::string tag = "point";
 
-    // The line, vial-draw and IV medication scenes: "point", 400 ms steps and a wait.
+    // The line scenes: "point", 400 ms steps and a wait.
     static PointingArrowForm Line(double dy = 250, double dx = 0, double rotation = 0);
+    // The vial-draw scenes: the line form, 250 straight down.
+    static PointingArrowForm VialDraw();
+    // The IV medication scenes: the line form moving only up or down.
+    static PointingArrowForm IvMedication(double dy = 250, double rotation = 0);
     // The injection scenes: turned up, 200 up in 300 ms, 500 ms fade, no wait, "uparrow".
     static PointingArrowForm Injection();
     // The surgery scenes: down by `distance` (0.4H) in 600 ms, 300 ms fade, no wait,
@@ -49,8 +53,10 @@ class PointingArrow {
     // point at content point `at`, which is recorded as its start, and the loop started.
     void Show(const engine::Scene& scene, engine::Group& into, engine::Vec2 at,
               const PointingArrowForm& form);
+    // Starts the loop again from the recorded start, moving by (dx, dy) on every pass.
+    void LoopPointingArrow(double dy = 250, double dx = 0);
     // Cancels the form's tag for the scene's own tweens and removes the picture.
-    void Remove();
+    void RemovePointingArrow();
 
     const engine::Obj& picture() const { return picture_; }
     bool shown() const { return picture_ && picture_->exists(); }

@@ -335,7 +335,7 @@ TEST_P(ArrowForms, OnePassAndRemove) {
         EXPECT_NEAR(pic->alpha, alpha, 1e-6) << "at " << at;
         EXPECT_DOUBLE_EQ(pic->x, 200) << "at " << at;
     }
-    arrow.Remove();
+    arrow.RemovePointingArrow();
     EXPECT_FALSE(pic->exists());
     const auto tags = rig.liveTweenTags();
     EXPECT_EQ(std::find(tags.begin(), tags.end(), form.tag), tags.end());

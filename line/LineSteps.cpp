@@ -34,12 +34,14 @@ void XRayFrame(ProcedureScene& scene, const std::vector<engine::Obj>& frames, st
         if (then) then();
     };
     if (shown + 1 == frames.size()) {
-        scene.tween(frames[shown], {.timeMs = kXRayFrameMs, .onComplete = [&scene, frames, gone] {
-                                        scene.tween(frames.back(), {.alpha = 0,
-                                                                    .timeMs = kXRayFadeMs,
-                                                                    .onComplete = gone,
-                                                                    .tag = "animations"});
-                                    },
+        scene.tween(frames[shown], {.timeMs = kXRayFrameMs,
+                                    .onComplete =
+                                        [&scene, frames, gone] {
+                                            scene.tween(frames.back(), {.alpha = 0,
+                                                                        .timeMs = kXRayFadeMs,
+                                                                        .onComplete = gone,
+                                                                        .tag = "animations"});
+                                        },
                                     .tag = "animations"});
         return;
     }
@@ -81,8 +83,7 @@ void Glide(ProcedureScene& scene, const engine::Obj& obj, engine::Vec2 to,
 
 void SwapAndFade(ProcedureScene& scene, const engine::Obj& tool, const StandIn& picture,
                  std::function<void()> then) {
-    const engine::Vec2 size =
-        picture.w > 0 ? engine::Vec2{picture.w, picture.h} : ShownSize(*tool);
+    const engine::Vec2 size = picture.w > 0 ? engine::Vec2{picture.w, picture.h} : ShownSize(*tool);
     auto pic = scene.engine().newImage(picture.img, size.x, size.y);
     pic->name = "standIn";
     pic->xScale = pic->yScale = picture.scale;
@@ -139,15 +140,16 @@ Lidocaine::Lidocaine(PhasedProcedureScene& scene, LidocainePlaces places,
 
 void Lidocaine::Dropped(const engine::Obj& syringe) {
     const ToolFields& f = syringe->fields<ToolFields>();
-    const engine::Vec2 target = f.targetArea ? ContentPosition(*f.targetArea)
-                                             : ContentPosition(*syringe);
-    Glide(scene_, syringe, {target.x + kAtVial.x, target.y + kAtVial.y}, 180, "animations",
-          [this, syringe] {
-              scene_.gesture().Start(
-                  syringe,
-                  {.arrow = GestureArrow{.at = places_.fillArrow, .rotation = 180, .dy = kArrowRise}},
-                  [this, syringe] { Fill(syringe); });
-          });
+    const engine::Vec2 target =
+        f.targetArea ? ContentPosition(*f.targetArea) : ContentPosition(*syringe);
+    Glide(
+        scene_, syringe, {target.x + kAtVial.x, target.y + kAtVial.y}, 180, "animations",
+        [this, syringe] {
+            scene_.gesture().Start(
+                syringe,
+                {.arrow = GestureArrow{.at = places_.fillArrow, .rotation = 180, .dy = kArrowRise}},
+                [this, syringe] { Fill(syringe); });
+        });
 }
 
 void Lidocaine::Fill(const engine::Obj& syringe) {
@@ -171,11 +173,11 @@ void Lidocaine::Fill(const engine::Obj& syringe) {
         const engine::Vec2 to{places_.site.x + places_.landing.x,
                               places_.site.y + places_.landing.y};
         Glide(scene_, pic, to, std::nullopt, "animations", [this, syringe, pic] {
-            scene_.gesture().Start(pic,
-                                   {.arrow = GestureArrow{.at = places_.injectArrow,
-                                                          .rotation = 180,
-                                                          .dy = kArrowRise}},
-                                   [this, syringe] { Inject(syringe); });
+            scene_.gesture().Start(
+                pic,
+                {.arrow =
+                     GestureArrow{.at = places_.injectArrow, .rotation = 180, .dy = kArrowRise}},
+                [this, syringe] { Inject(syringe); });
         });
     });
 }

@@ -49,9 +49,9 @@ void XRay(ProcedureScene& scene, engine::Vec2 at, double scale, std::function<vo
 // The lidocaine step: the dropped syringe turns at the vial, is filled by a swipe, the filled
 // syringe is carried to the site, and a swipe there injects.
 struct LidocainePlaces {
-    engine::Vec2 fillArrow;   // the arrow of the fill
-    engine::Vec2 site;        // the filled syringe's target
-    engine::Vec2 landing;     // where the carried syringe lands, from the site
+    engine::Vec2 fillArrow;    // the arrow of the fill
+    engine::Vec2 site;         // the filled syringe's target
+    engine::Vec2 landing;      // where the carried syringe lands, from the site
     engine::Vec2 injectArrow;  // the arrow of the injection
 };
 class Lidocaine {

@@ -58,7 +58,8 @@ class Central : public PhasedProcedureScene {
     Central(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition def,
             ModeProfile profile)
         : PhasedProcedureScene(ctx, shell, std::move(def), std::move(profile), Settings()),
-          chloro_(*this, [this] { Target("betadine", 0.68, 0.83); }, kChloroGoal),
+          chloro_(
+              *this, [this] { Target("betadine", 0.68, 0.83); }, kChloroGoal),
           lidocaine_(*this,
                      {.fillArrow = P(0.8, 0.65),
                       .site = P(0.5, 0.3),
@@ -124,13 +125,12 @@ class Central : public PhasedProcedureScene {
   private:
     static PhasedSettings Settings() {
         const ContentTable& t = dataLine();
-        PhasedSettings s = line::LineSettings(
-            CreateRequest::BannerBottom,
-            {.backdrop = kBackdrop,
-             .picture = kPatient,
-             .w = kPatientWidth,
-             .h = kPatientHeight,
-             .inGroup = {0.2 * t.W_, 0.05 * t.H_}});
+        PhasedSettings s =
+            line::LineSettings(CreateRequest::BannerBottom, {.backdrop = kBackdrop,
+                                                             .picture = kPatient,
+                                                             .w = kPatientWidth,
+                                                             .h = kPatientHeight,
+                                                             .inGroup = {0.2 * t.W_, 0.05 * t.H_}});
         s.stethoscopeTools = {"lidocaine", "bigLido", "needle", "scalpel", "saline"};
         s.quietDrops = {"chloro", "betadine", "lidocaine", "saline", "bandage"};
         return s;
@@ -244,9 +244,9 @@ class Central : public PhasedProcedureScene {
         static constexpr const char* kPictures[] = {"D", "E", "F"};
         NeedleGroup& n = needleGroup();
         if (!n.body || !n.group || stage < 1 || stage > 3) return;
-        auto pic = engine().newImage(std::string("Images/tools/BloodExtractor") +
-                                         kPictures[stage - 1] + ".png",
-                                     n.body->width(), n.body->height());
+        auto pic = engine().newImage(
+            std::string("Images/tools/BloodExtractor") + kPictures[stage - 1] + ".png",
+            n.body->width(), n.body->height());
         pic->name = n.body->name;
         pic->x = n.body->x;
         pic->y = n.body->y;
@@ -445,22 +445,21 @@ class Central : public PhasedProcedureScene {
 
 ProcedureDefinition CentralDefinition() {
     const ContentTable& t = dataLine();
-    return line::LineDefinition({{"drape", "chloro", "betadine", "lidocaine"},
-                                 {"bigLido", "needle", "guidewire", "guidewire2"},
-                                 {"dilator", "scalpel"},
-                                 {"tlc", "saline", "sew", "bandage"}},
-                                &ContentTable::CENTRAL_TOOLS,
-                                {.name = "drapeTarget",
-                                 .at = Placement{0.45 * t.W_, 0.4 * t.H_},
-                                 .tools = {"drape"}});
+    return line::LineDefinition(
+        {{"drape", "chloro", "betadine", "lidocaine"},
+         {"bigLido", "needle", "guidewire", "guidewire2"},
+         {"dilator", "scalpel"},
+         {"tlc", "saline", "sew", "bandage"}},
+        &ContentTable::CENTRAL_TOOLS,
+        {.name = "drapeTarget", .at = Placement{0.45 * t.W_, 0.4 * t.H_}, .tools = {"drape"}});
 }
 
 }  // namespace
 
 void RegisterCentral(Shell& shell) {
     shell.engine().scenes().registerScene(
-        "central", ProcedureSceneFactory<Central>(shell, CentralDefinition(),
-                                                  line::LineProfile("central")));
+        "central",
+        ProcedureSceneFactory<Central>(shell, CentralDefinition(), line::LineProfile("central")));
 }
 
 }  // namespace medplay

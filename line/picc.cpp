@@ -36,7 +36,8 @@ class Picc : public PhasedProcedureScene {
     Picc(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition def,
          ModeProfile profile)
         : PhasedProcedureScene(ctx, shell, std::move(def), std::move(profile), Settings()),
-          chloro_(*this, [this] { Target("lidocaine", 0.846, 0.84); }, kChloroGoal),
+          chloro_(
+              *this, [this] { Target("lidocaine", 0.846, 0.84); }, kChloroGoal),
           lidocaine_(*this,
                      {.fillArrow = P(0.8, 0.65),
                       .site = P(0.2, 0.4),
@@ -92,11 +93,10 @@ class Picc : public PhasedProcedureScene {
             phaseLayer()->insert(attached);
             MoveToContent(*attached, ContentPosition(*lumen));
             lumen->isVisible = false;
-            Glide(*this, attached, {nubSpot_.x, nubSpot_.y + 30}, 0, "animations",
-                  [this, lumen] {
-                      toolTray().SetTarget("bandage", nub_);
-                      CompleteStep(lumen);
-                  });
+            Glide(*this, attached, {nubSpot_.x, nubSpot_.y + 30}, 0, "animations", [this, lumen] {
+                toolTray().SetTarget("bandage", nub_);
+                CompleteStep(lumen);
+            });
         });
         SetDropBranch("bandage", [this](const Obj& dressing) {
             dressing->xScale -= kDressingShrink;
@@ -141,13 +141,13 @@ class Picc : public PhasedProcedureScene {
   private:
     static PhasedSettings Settings() {
         const ContentTable& t = dataLine();
-        PhasedSettings s = line::LineSettings(CreateRequest::BannerTop,
-                                              {.backdrop = kBackdrop,
-                                               .picture = kPatient,
-                                               .w = kPatientWidth,
-                                               .h = kPatientHeight,
-                                               .scale = kPatientScale,
-                                               .inGroup = {0.1 * t.W_, -0.25 * t.H_}});
+        PhasedSettings s =
+            line::LineSettings(CreateRequest::BannerTop, {.backdrop = kBackdrop,
+                                                          .picture = kPatient,
+                                                          .w = kPatientWidth,
+                                                          .h = kPatientHeight,
+                                                          .scale = kPatientScale,
+                                                          .inGroup = {0.1 * t.W_, -0.25 * t.H_}});
         s.stethoscopeTools = {"guideneedle", "saline", "blood"};
         s.quietDrops = {"chloro"};
         return s;
@@ -196,32 +196,31 @@ class Picc : public PhasedProcedureScene {
         const Obj needle = tray().Find("guideneedle");
         if (!needle) return;
         gesture().Start(needle, Swipe(P(0.3, 0.55), 0, 250), [this, coil, needle] {
-            tween(needle, {.y = needle->y + kWithdrawal,
-                           .timeMs = kFadeMs,
-                           .onComplete =
-                               [this, coil, needle] {
-                                   const Vec2 at = ContentPosition(*needle);
-                                   nubSpot_ = {at.x, at.y - kNubAbove};
-                                   Nub();
-                                   if (threaded_) {
-                                       tween(threaded_,
-                                             {.alpha = 0, .timeMs = kFadeMs, .tag = "animations"});
-                                   }
-                                   tween(needle, {.alpha = 0,
-                                                  .timeMs = kFadeMs,
-                                                  .onComplete =
-                                                      [this, coil] {
-                                                          tween(nullptr,
-                                                                {.timeMs = kFadeMs,
-                                                                 .onComplete =
-                                                                     [this, coil] {
-                                                                         CompleteStep(coil);
-                                                                     },
-                                                                 .tag = "animations"});
-                                                      },
-                                                  .tag = "animations"});
-                               },
-                           .tag = "animations"});
+            tween(needle,
+                  {.y = needle->y + kWithdrawal,
+                   .timeMs = kFadeMs,
+                   .onComplete =
+                       [this, coil, needle] {
+                           const Vec2 at = ContentPosition(*needle);
+                           nubSpot_ = {at.x, at.y - kNubAbove};
+                           Nub();
+                           if (threaded_) {
+                               tween(threaded_,
+                                     {.alpha = 0, .timeMs = kFadeMs, .tag = "animations"});
+                           }
+                           tween(needle,
+                                 {.alpha = 0,
+                                  .timeMs = kFadeMs,
+                                  .onComplete =
+                                      [this, coil] {
+                                          tween(nullptr,
+                                                {.timeMs = kFadeMs,
+                                                 .onComplete = [this, coil] { CompleteStep(coil); },
+                                                 .tag = "animations"});
+                                      },
+                                  .tag = "animations"});
+                       },
+                   .tag = "animations"});
         });
     }
 

@@ -57,8 +57,12 @@ void XRayFrame(ProcedureScene& scene, const std::vector<engine::Obj>& frames, st
 
 }  // namespace
 
+engine::Vec2 At(const ContentTable& table, double fx, double fy) {
+    return {fx * table.W_, fy * table.H_};
+}
+
 engine::Vec2 At(const ProcedureScene& scene, double fx, double fy) {
-    return {fx * scene.content().W_, fy * scene.content().H_};
+    return At(scene.content(), fx, fy);
 }
 
 engine::Vec2 ShownSize(const engine::DisplayObject& obj) {
@@ -195,6 +199,33 @@ void Lidocaine::Inject(const engine::Obj& syringe) {
                                .tag = "animations"});
     };
     scene_.tween(nullptr, {.timeMs = kInjectWaitMs, .onComplete = fade, .tag = "animations"});
+}
+
+LineScene::LineScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
+                     ModeProfile profile, PhasedSettings settings, std::string afterChloro,
+                     engine::Vec2 afterChloroAt, LidocainePlaces lidocaine)
+    : PhasedProcedureScene(ctx, shell, std::move(definition), std::move(profile),
+                           std::move(settings)),
+      chloro_(
+          *this,
+          [this, afterChloro = std::move(afterChloro), afterChloroAt] {
+              Target(afterChloro, afterChloroAt.x, afterChloroAt.y);
+          },
+          kChloroGoal),
+      lidocaine_(*this, lidocaine,
+                 [this](const engine::Obj& filled) { LidocaineInjected(filled); }) {
+    SetStepBranch("chloro",
+                  [this](const engine::Obj& tool, engine::TouchEvent&) { chloro_.Count(tool); });
+    SetDropBranch("lidocaine", [this](const engine::Obj& syringe) { lidocaine_.Dropped(syringe); });
+}
+
+engine::Obj LineScene::Target(const std::string& tool, double fx, double fy) {
+    const engine::Vec2 p = P(fx, fy);
+    return MakeTarget(tool, p.x, p.y);
+}
+
+GestureSpec LineScene::Swipe(engine::Vec2 at, double rotation, double dy, double dx) {
+    return {.arrow = GestureArrow{.at = at, .rotation = rotation, .dy = dy, .dx = dx}};
 }
 
 }  // namespace medplay::line

@@ -1,5 +1,6 @@
 // Pieces the two line scenes share: glides to a place, a picture that stands in for a tool
-// and fades, the X-ray, and the lidocaine syringe filled at its vial, carried and injected.
+// and fades, the X-ray, the lidocaine syringe filled at its vial, carried and injected, and
+// the scene class that holds the chlorhexidine scrub and the lidocaine.
 #pragma once
 
 #include <functional>
@@ -9,12 +10,14 @@
 #include "engine/DisplayObject.h"
 #include "engine/Geometry.h"
 #include "line/PhasedProcedureScene.h"
+#include "procedures/CommonSteps.h"
 
 namespace medplay::line {
 
 inline constexpr double kGlideMs = 300;
 
-// The content point (fx W, fy H).
+// The content point (fx W, fy H) of the table's content area, or of the scene's.
+engine::Vec2 At(const ContentTable& table, double fx, double fy);
 engine::Vec2 At(const ProcedureScene& scene, double fx, double fy);
 // The object's size as it shows (its size times its own and its groups' scales).
 engine::Vec2 ShownSize(const engine::DisplayObject& obj);
@@ -80,6 +83,33 @@ class Lidocaine {
     PhasedProcedureScene& scene_;
     LidocainePlaces places_;
     std::function<void(const engine::Obj&)> injected_;
+};
+
+// The frame in the line scenes' form, with the steps both scenes have: the chlorhexidine
+// rubbed 60 times on its target, and the lidocaine.
+class LineScene : public PhasedProcedureScene {
+  public:
+    static constexpr int kChloroGoal = 60;
+
+  protected:
+    // afterChloro: the NAME whose target the scrub makes at (fx W, fy H) of `afterChloroAt`.
+    LineScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
+              ModeProfile profile, PhasedSettings settings, std::string afterChloro,
+              engine::Vec2 afterChloroAt, LidocainePlaces lidocaine);
+
+    // Once the lidocaine syringe has faded after its injection.
+    virtual void LidocaineInjected(const engine::Obj& filled) = 0;
+
+    // The content point (fx W, fy H).
+    engine::Vec2 P(double fx, double fy) const { return At(*this, fx, fy); }
+    // The hidden target of the tool NAME at (fx W, fy H).
+    engine::Obj Target(const std::string& tool, double fx, double fy);
+    // A swipe with the arrow at `at`, turned, moving by (dx, dy) on each pass.
+    static GestureSpec Swipe(engine::Vec2 at, double rotation, double dy, double dx = 0);
+
+  private:
+    SwabWipe chloro_;
+    Lidocaine lidocaine_;
 };
 
 }  // namespace medplay::line

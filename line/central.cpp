@@ -8,7 +8,6 @@
 #include "engine/DisplayHelper.h"
 #include "line/LineSteps.h"
 #include "line/line.h"
-#include "procedures/CommonSteps.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -41,9 +40,8 @@ constexpr std::array<Lumen, 3> kLumens = {{
     {0.7, 0.7, -25, 0.4, 0.8},
 }};
 
-class Central : public PhasedProcedureScene {
+class Central : public line::LineScene {
   public:
-    static constexpr int kChloroGoal = 60;
     static constexpr int kBetadineGoal = 75;
     static constexpr int kAspirationStages = 4;  // three pictures, then done
     static constexpr double kDrapeScale = 3.4;
@@ -57,25 +55,19 @@ class Central : public PhasedProcedureScene {
 
     Central(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition def,
             ModeProfile profile)
-        : PhasedProcedureScene(ctx, shell, std::move(def), std::move(profile), Settings()),
-          chloro_(
-              *this, [this] { Target("betadine", 0.68, 0.83); }, kChloroGoal),
-          lidocaine_(*this,
-                     {.fillArrow = P(0.8, 0.65),
-                      .site = P(0.5, 0.3),
-                      .landing = {-20, 170},
-                      .injectArrow = P(0.4, 0.5)},
-                     [this](const Obj& filled) { CompleteStep(filled); }) {
+        : LineScene(ctx, shell, std::move(def), std::move(profile), Settings(), "betadine",
+                    {0.68, 0.83},
+                    {.fillArrow = line::At(dataLine(), 0.8, 0.65),
+                     .site = line::At(dataLine(), 0.5, 0.3),
+                     .landing = {-20, 170},
+                     .injectArrow = line::At(dataLine(), 0.4, 0.5)}) {
         SetDropBranch("drape", [this](const Obj& drape) {
             drape->xScale = drape->yScale = kDrapeScale;
             MoveToContent(*drape, P(0.6, 0.422));
             Target("chloro", 0.5, 0.3);
             CompleteStep(drape);
         });
-        SetStepBranch("chloro",
-                      [this](const Obj& tool, engine::TouchEvent&) { chloro_.Count(tool); });
         SetDropBranch("betadine", [this](const Obj& swab) { Betadine(swab); });
-        SetDropBranch("lidocaine", [this](const Obj& syringe) { lidocaine_.Dropped(syringe); });
         SetDropBranch("bigLido", [this](const Obj& syringe) { BigLido(syringe); });
         SetDropBranch("needle", [this](const Obj& group) { Needle(group); });
         SetDropBranch("guidewire", [this](const Obj& wire) {
@@ -136,11 +128,7 @@ class Central : public PhasedProcedureScene {
         return s;
     }
 
-    Vec2 P(double fx, double fy) const { return line::At(*this, fx, fy); }
-    Obj Target(const std::string& tool, double fx, double fy) {
-        const Vec2 p = P(fx, fy);
-        return MakeTarget(tool, p.x, p.y);
-    }
+    void LidocaineInjected(const Obj& filled) override { CompleteStep(filled); }
     // The point (dx, dy) from the centre of the tool's target.
     static Vec2 FromTarget(const Obj& tool, double dx, double dy) {
         const Obj& t = tool->fields<ToolFields>().targetArea;
@@ -170,9 +158,6 @@ class Central : public PhasedProcedureScene {
             pic->y = at.y;
             v.insert(pic);
         }
-    }
-    static GestureSpec Swipe(Vec2 arrowAt, double rotation, double dy, double dx = 0) {
-        return {.arrow = GestureArrow{.at = arrowAt, .rotation = rotation, .dy = dy, .dx = dx}};
     }
     // Slides the picture `distance` down in kSlideMs, then `then`.
     void Slide(const Obj& pic, double distance, std::function<void()> then) {
@@ -434,8 +419,6 @@ class Central : public PhasedProcedureScene {
                        .tag = "animations"});
     }
 
-    SwabWipe chloro_;
-    line::Lidocaine lidocaine_;
     int flush_ = 0;
     Obj wire_;
     Obj guideCopy_;

@@ -6,7 +6,6 @@
 #include "engine/DisplayHelper.h"
 #include "line/LineSteps.h"
 #include "line/line.h"
-#include "procedures/CommonSteps.h"
 
 namespace medplay {
 
@@ -23,9 +22,8 @@ constexpr double kPatientHeight = 2288;
 constexpr double kPatientScale = 0.7;
 constexpr const char* kNubPicture = "Images/tools/GuideTubeNub.png";
 
-class Picc : public PhasedProcedureScene {
+class Picc : public line::LineScene {
   public:
-    static constexpr int kChloroGoal = 60;
     static constexpr double kFadeMs = 300;
     static constexpr double kBandDrop = 120;
     static constexpr double kWithdrawal = 50;
@@ -35,26 +33,17 @@ class Picc : public PhasedProcedureScene {
 
     Picc(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition def,
          ModeProfile profile)
-        : PhasedProcedureScene(ctx, shell, std::move(def), std::move(profile), Settings()),
-          chloro_(
-              *this, [this] { Target("lidocaine", 0.846, 0.84); }, kChloroGoal),
-          lidocaine_(*this,
-                     {.fillArrow = P(0.8, 0.65),
-                      .site = P(0.2, 0.4),
-                      .landing = {0, 160},
-                      .injectArrow = P(0.35, 0.6)},
-                     [this](const Obj& filled) {
-                         Target("guideneedle", 0.2, 0.4);
-                         CompleteStep(filled);
-                     }) {
+        : LineScene(ctx, shell, std::move(def), std::move(profile), Settings(), "lidocaine",
+                    {0.846, 0.84},
+                    {.fillArrow = line::At(dataLine(), 0.8, 0.65),
+                     .site = line::At(dataLine(), 0.2, 0.4),
+                     .landing = {0, 160},
+                     .injectArrow = line::At(dataLine(), 0.35, 0.6)}) {
         SetDropBranch("band", [this](const Obj& band) {
             MoveToContent(*band, P(0.175, 0.37));
             Target("chloro", 0.175, 0.4);
             CompleteStep(band);
         });
-        SetStepBranch("chloro",
-                      [this](const Obj& tool, engine::TouchEvent&) { chloro_.Count(tool); });
-        SetDropBranch("lidocaine", [this](const Obj& syringe) { lidocaine_.Dropped(syringe); });
         SetDropBranch("guideneedle", [this](const Obj& needle) {
             const Vec2 site = P(0.2, 0.4);
             Glide(*this, needle, {site.x, site.y + 150}, std::nullopt, "", [this, needle] {
@@ -153,13 +142,9 @@ class Picc : public PhasedProcedureScene {
         return s;
     }
 
-    Vec2 P(double fx, double fy) const { return line::At(*this, fx, fy); }
-    Obj Target(const std::string& tool, double fx, double fy) {
-        const Vec2 p = P(fx, fy);
-        return MakeTarget(tool, p.x, p.y);
-    }
-    static GestureSpec Swipe(Vec2 arrowAt, double rotation, double dy) {
-        return {.arrow = GestureArrow{.at = arrowAt, .rotation = rotation, .dy = dy}};
+    void LidocaineInjected(const Obj& filled) override {
+        Target("guideneedle", 0.2, 0.4);
+        CompleteStep(filled);
     }
     Obj Nub() {
         auto nub = engine().newImage(kNubPicture, 42, 56);
@@ -224,8 +209,6 @@ class Picc : public PhasedProcedureScene {
         });
     }
 
-    SwabWipe chloro_;
-    line::Lidocaine lidocaine_;
     Vec2 nubSpot_;
     Obj nub_;
     Obj threaded_;

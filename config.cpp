@@ -3,13 +3,8 @@
 
 namespace medplay {
 
-const ContentConfig& GameConfig() {
-    static const ContentConfig config{
-        .engine = {.contentWidth = 768, .contentHeight = 1136, .fps = 60},
-        .scaling = Scaling::Stretch,
-        .centreHorizontally = true,
-        .centreVertically = true,
-    };
+const engine::EngineConfig& GameConfig() {
+    static const engine::EngineConfig config{.contentWidth = 768, .contentHeight = 1136, .fps = 60};
     return config;
 }
 

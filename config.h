@@ -5,21 +5,8 @@
 
 namespace medplay {
 
-// How the content area maps onto the device screen.
-enum class Scaling {
-    // Each axis by its own factor to fill the whole screen: no bars, nothing cut off, the
-    // aspect ratio not kept.
-    Stretch,
-};
-
-struct ContentConfig {
-    engine::EngineConfig engine;  // content area in units, frame rate
-    Scaling scaling = Scaling::Stretch;
-    bool centreHorizontally = true;
-    bool centreVertically = true;
-};
-
-// 768 x 1136 units, portrait, 60 frames per second, stretched and centred.
-const ContentConfig& GameConfig();
+// 768 x 1136 units, portrait, 60 frames per second. The platform stretches this area over
+// the whole screen, each axis by its own factor, so nothing is cut off or letter-boxed.
+const engine::EngineConfig& GameConfig();
 
 }  // namespace medplay

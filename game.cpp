@@ -1,15 +1,30 @@
 // Start-up wiring: which area registers its scenes and which starts the advertising.
 #include "game.h"
 
+#include <algorithm>
+
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
 #include "followup/followup.h"
 #include "line/line.h"
 #include "menus/menus.h"
+#include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
 #include "shell/StartUp.h"
 
 namespace medplay {
+
+std::vector<AssetEntry> GameAssetManifest() {
+    std::vector<AssetEntry> entries = BuildAssetManifest();
+    // Each area adds the pictures its scenes build in code here as it lands.
+    AddMenuAssets(entries);
+    AddProcedureAssets(entries);
+    AddFollowupAssets(entries);
+    AddLineAssets(entries);
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
+}
 
 Game::Game(engine::Engine& engine) : shell_(engine) {}
 

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/manifest.h"
 #include "engine/Engine.h"
 #include "shell/Shell.h"
 
@@ -14,9 +16,13 @@ namespace ads {
 class Waterfall;
 }
 
+// Every picture and sound the game can load: the tables', the catalogues' and what each
+// area builds in code; sorted, each (path, size) once.
+std::vector<AssetEntry> GameAssetManifest();
+
 class Game {
   public:
-    // The engine must outlive the game; build it with GameConfig().engine.
+    // The engine must outlive the game; build it with GameConfig().
     explicit Game(engine::Engine& engine);
     ~Game();
     Game(const Game&) = delete;

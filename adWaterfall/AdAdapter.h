@@ -64,15 +64,15 @@ class AdAdapter {
     engine::Engine& engine_;
 
   private:
-    std::string scrub(std::string s) const;
+    std::string scrub(const std::string& s) const;
     std::string adType_;
     int position_;
     std::unique_ptr<engine::ads::AdNetwork> network_;
     std::vector<std::string> secrets_;
 };
 
-// Replaces every occurrence of the identifiers in the text (for lines that echo a network's
-// own words, which may quote a unit identifier).
-std::string ScrubIdentifiers(std::string text, const std::vector<std::string>& ids);
+// Replaces each identifier that stands in the text as a whole word (not inside a longer
+// word) by "<id>": for a network's own words, which may quote a unit identifier.
+std::string ScrubIdentifiers(const std::string& text, const std::vector<std::string>& ids);
 
 }  // namespace medplay::ads

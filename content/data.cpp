@@ -1,6 +1,8 @@
 // Standard-mode content, the fields every mode shares, and the table lookup by name.
 #include "content/data.h"
 
+#include <algorithm>
+
 #include "content/TableBuilders.h"
 
 namespace medplay {
@@ -138,6 +140,10 @@ LayoutRecord TrayPicture(const ContentTable& t, int page) {
 
 namespace {
 
+// The specimen label's height, as a fraction of the content height: its lower edge clears
+// the 64-unit banner strip at the bottom.
+constexpr double kLabelRowY = 0.87;
+
 // One tray tool on page 1 at height 0.91H, the row over the tray picture.
 LayoutRecord RowTool(const ContentTable& t, const char* name, const char* file, double w, double h,
                      double xFraction) {
@@ -150,16 +156,30 @@ LayoutRecord RowTool(const ContentTable& t, const char* name, const char* file, 
             .page = 1};
 }
 
+// The banner strip at the bottom of the screen, and the gap a tool keeps above it.
+constexpr double kBannerStrip = 64;
+constexpr double kStripGap = 6;
+
+// A row tool standing above the bottom banner strip: its lower edge clears the strip, so the
+// whole tool can be taken, however tall it is.
+LayoutRecord StandingTool(const ContentTable& t, const char* name, const char* file, double w,
+                          double h, double xFraction) {
+    LayoutRecord r = RowTool(t, name, file, w, h, xFraction);
+    r.Y = std::min(r.Y.value_or(0), t.H_ - kBannerStrip - kStripGap - h / 2);
+    return r;
+}
+
 // The vial-draw tray, shared by the syringe draw and both IV draws. The swab picture is
-// the one the swab copy shows, at a smaller size.
+// the one the swab copy shows, at a smaller size. The tall needle and vial stand clear of
+// the fist pump's hand area, which takes touches over the middle of the row.
 RecordList VialDrawTools(const ContentTable& t) {
     return {
         TrayPicture(t, 1),
-        RowTool(t, "band", "Tourniquet.png", 173, 108, 0.15),
-        RowTool(t, "alcohol", "Vornel_AlcoholSwab.png", 144, 118.8, 0.33),
-        RowTool(t, "needle", "Vornel_BloodNeedle1a.png", 52, 226.8, 0.5),
-        RowTool(t, "vial", "Vornel_BloodVial1a.png", 79.5, 174.5, 0.66),
-        RowTool(t, "cottonball", "Vornel_CottonBall.png", 110, 90, 0.84),
+        StandingTool(t, "needle", "Vornel_BloodNeedle1a.png", 52, 226.8, 0.1),
+        StandingTool(t, "band", "Tourniquet.png", 173, 108, 0.26),
+        StandingTool(t, "alcohol", "Vornel_AlcoholSwab.png", 144, 118.8, 0.5),
+        StandingTool(t, "cottonball", "Vornel_CottonBall.png", 110, 90, 0.72),
+        StandingTool(t, "vial", "Vornel_BloodVial1a.png", 79.5, 174.5, 0.9),
     };
 }
 
@@ -167,11 +187,11 @@ RecordList VialDrawTools(const ContentTable& t) {
 RecordList IvMedicationTools(const ContentTable& t, const char* bagName, const char* bagFile) {
     return {
         TrayPicture(t, 1),
-        RowTool(t, "needle", "Vornel_IVNeedle1.png", 82.5, 139.5, 0.15),
-        RowTool(t, bagName, bagFile, 108, 195, 0.33),
-        RowTool(t, "adapter", "Vornel_IVMedAdapter.png", 99, 117, 0.5),
-        RowTool(t, "medicine", "Vornel_MedNeedle1.png", 39.9, 205.5, 0.66),
-        RowTool(t, "cottonball", "Vornel_CottonBall.png", 110, 90, 0.84),
+        StandingTool(t, "needle", "Vornel_IVNeedle1.png", 82.5, 139.5, 0.15),
+        StandingTool(t, bagName, bagFile, 108, 195, 0.33),
+        StandingTool(t, "adapter", "Vornel_IVMedAdapter.png", 99, 117, 0.5),
+        StandingTool(t, "medicine", "Vornel_MedNeedle1.png", 39.9, 205.5, 0.66),
+        StandingTool(t, "cottonball", "Vornel_CottonBall.png", 110, 90, 0.84),
     };
 }
 
@@ -209,10 +229,11 @@ void AddProcedureTables(ContentTable& t, const std::string& artFolder) {
     t.IV_DONATE_TOOLS = IvMedicationTools(t, "blood", "Vornel_BloodIVBag.png");
 
     t.LAB_BG = Backdrop(t, artFolder + "BG_lab.png");
-    t.LAB_TOOLS = {
-        TrayPicture(t, 1),
-        RowTool(t, "label", "Vornel_SpecimenLabel.png", 63, 144, 0.5),
-    };
+    // The label stands higher than the row: at 0.91H half of it would lie under the
+    // bottom banner strip.
+    LayoutRecord label = RowTool(t, "label", "Vornel_SpecimenLabel.png", 63, 144, 0.5);
+    label.Y = kLabelRowY * H;
+    t.LAB_TOOLS = {TrayPicture(t, 1), label};
 
     t.EAT_BG = Backdrop(t, artFolder + "BG_eat.png");
     const std::string pamper = "Images/pamper/";

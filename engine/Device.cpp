@@ -1,9 +1,9 @@
 // Folder-bound file access on std::filesystem, and the random source.
 #include "engine/Device.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/FileIo.h"
 
 namespace engine {
 
@@ -16,9 +16,15 @@ const fs::path& Files::root(BaseDir dir) const {
     return dir == BaseDir::Resource ? resource_ : documents_;
 }
 
+bool Files::usable(BaseDir dir) const {
+    std::error_code ec;
+    return !root(dir).empty() && fs::is_directory(root(dir), ec);
+}
+
 std::optional<fs::path> Files::resolve(const std::string& path, BaseDir dir) const {
     const fs::path rel(path);
-    if (path.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+    if (root(dir).empty() || path.empty() || rel.is_absolute() || rel.has_root_name())
+        return std::nullopt;
     for (const auto& part : rel) {
         if (part == "..") return std::nullopt;
     }
@@ -31,40 +37,23 @@ bool Files::exists(const std::string& path, BaseDir dir) const {
     return p && fs::is_regular_file(*p, ec);
 }
 
-std::optional<std::string> Files::readText(const std::string& path, BaseDir dir) const {
+std::optional<std::string> Files::readText(const std::string& path, BaseDir dir,
+                                           std::string* why) const {
     auto p = resolve(path, dir);
-    if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    if (!p) {
+        if (why != nullptr) *why = "outside its folder";
+        return std::nullopt;
+    }
+    return ReadWholeFile(*p, kTextFileCap, why);
 }
 
-bool Files::writeText(const std::string& path, const std::string& text, BaseDir dir) const {
+bool Files::writeText(const std::string& path, const std::string& text, BaseDir dir,
+                      std::string* why) const {
     auto p = resolve(path, dir);
-    if (!p) return false;
-    fs::path tmp = *p;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, *p, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    const WriteOutcome out =
+        p ? WriteWholeFile(*p, text) : WriteOutcome{{}, "no folder for " + path};
+    if (!out && why != nullptr) *why = out.error;
+    return static_cast<bool>(out);
 }
 
 bool Files::remove(const std::string& path, BaseDir dir) const {

@@ -13,18 +13,24 @@
 namespace engine {
 
 // Files under the two folders. Paths are relative to their folder; a path that climbs out of
-// its folder (".." or absolute) is refused.
+// its folder (".." or absolute) is refused, and so is every path of a folder given as empty
+// (a documents folder that cannot be used).
 class Files {
   public:
     Files(std::filesystem::path resourceDir, std::filesystem::path documentsDir);
 
     const std::filesystem::path& root(BaseDir dir) const;
+    // The folder is set and is a folder.
+    bool usable(BaseDir dir) const;
     // Full path, or none for a path that would leave its folder.
     std::optional<std::filesystem::path> resolve(const std::string& path, BaseDir dir) const;
     bool exists(const std::string& path, BaseDir dir) const;
-    std::optional<std::string> readText(const std::string& path, BaseDir dir) const;
-    // Writes to a temporary file beside it and renames, so a crash leaves the old file whole.
-    bool writeText(const std::string& path, const std::string& text, BaseDir dir) const;
+    // A regular file of at most 4 MiB (kTextFileCap); otherwise none, with the reason in `why`.
+    std::optional<std::string> readText(const std::string& path, BaseDir dir,
+                                        std::string* why = nullptr) const;
+    // Through WriteWholeFile: the old file stays whole until the new one is complete.
+    bool writeText(const std::string& path, const std::string& text, BaseDir dir,
+                   std::string* why = nullptr) const;
     bool remove(const std::string& path, BaseDir dir) const;
     bool rename(const std::string& from, const std::string& to, BaseDir dir) const;
 
@@ -37,10 +43,13 @@ class DeviceBackend {
   public:
     virtual ~DeviceBackend() = default;
     virtual void openUrl(const std::string& url) = 0;
-    // Renders the object (and its subtree) on its own into a PNG file. False on failure.
+    // Renders the object (and its subtree) on its own into a PNG file, which is replaced only
+    // by a complete picture. False on failure.
     virtual bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file) = 0;
-    // Captures the whole screen into the photo album. False on failure.
+    // Captures the whole screen into a new file of the photo album. False on failure.
     virtual bool captureToAlbum() = 0;
+    // The photo album's folder (empty when the platform keeps it elsewhere).
+    virtual std::filesystem::path albumFolder() const { return {}; }
     virtual void hideStatusBar() {}
 };
 

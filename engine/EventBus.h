@@ -47,6 +47,7 @@ class EventBus {
     void dispatch(const AppEvent& e);
     std::size_t countOwned(Owner owner) const;
     std::size_t count(const std::string& name) const;
+    std::size_t count() const { return entries_.size(); }
 
     // Sees every event but the per-frame one (logs, test recorders).
     void setObserver(std::function<void(const AppEvent&)> fn) { observer_ = std::move(fn); }

@@ -7,6 +7,7 @@
 
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -58,7 +59,8 @@ ProcedureDefinition EatDefinition() {
                                                    .W = 120,
                                                    .H = 120,
                                                    .X = 680,
-                                                   .Y = 1030,
+                                                   // Above the bottom banner strip.
+                                                   .Y = 1000,
                                                    .NAME = "stickers",
                                                    .CLICKABLE = true},
                     .saveButton = LayoutRecord{.IMG = "Images/GUI/button_gallery.png",
@@ -72,6 +74,27 @@ ProcedureDefinition EatDefinition() {
                     .saveForm = SaveForm::Capture},
     };
 }
+void AddEatAssets(std::vector<AssetEntry>& out) {
+    const ProcedureDefinition def = EatDefinition();
+    AddDefinitionAssets(def, out);
+    for (const auto& button : {def.endPage.stickersButton, def.endPage.saveButton}) {
+        if (button) AddPicture(out, button->IMG, button->W.value_or(0), button->H.value_or(0));
+    }
+    AddPicture(out, kTablePicture, kTableWidth, kTableHeight);
+    for (const bool vaccine : {false, true}) {
+        const ModeProfile profile = EatProfile(vaccine);
+        AddProfileAssets(profile, out);
+        // The drinking pictures are drawn at the drink's own size.
+        for (const LayoutRecord& r : profile.content->EAT_TOOLS) {
+            if (r.NAME != "drink") continue;
+            for (int n = 2; n <= 1 + EatScene::kDrinkFrames; ++n) {
+                AddPicture(out, kDrinkFramePrefix + std::to_string(n) + ".png", r.W.value_or(0),
+                           r.H.value_or(0));
+            }
+        }
+    }
+}
+
 ModeProfile EatProfile(bool vaccine) {
     std::vector<PatientArt> patients;
     if (vaccine) {

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/manifest.h"
 #include "procedures/ProcedureScene.h"
 
 namespace medplay {
@@ -61,5 +63,7 @@ class EatScene : public ProcedureScene {
 // patient, the places "mouthTarget" and "drinkPoint".
 ModeProfile EatProfile(bool vaccine);
 ProcedureDefinition EatDefinition();
+// The pictures the feeding scenes build in code.
+void AddEatAssets(std::vector<AssetEntry>& out);
 
 }  // namespace medplay

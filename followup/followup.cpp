@@ -1,10 +1,18 @@
-// Registration of the lab and feeding scenes, one scene class and two profiles each.
+// Registration of the IV medication, lab and feeding scenes: one scene class each, with a
+// profile per name.
 #include "followup/followup.h"
 
+#include "followup/IvMedicationScene.h"
 #include "followup/eat.h"
 #include "followup/lab.h"
 
 namespace medplay {
+
+void AddFollowupAssets(std::vector<AssetEntry>& out) {
+    AddLabAssets(out);
+    AddEatAssets(out);
+    AddIvMedicationAssets(out);
+}
 
 void RegisterFollowupScenes(Shell& shell) {
     engine::SceneManager& scenes = shell.engine().scenes();
@@ -18,6 +26,7 @@ void RegisterFollowupScenes(Shell& shell) {
         scenes.registerScene(
             eatName, ProcedureSceneFactory<EatScene>(shell, EatDefinition(), std::move(eat)));
     }
+    RegisterIvMedicationScenes(shell);
 }
 
 }  // namespace medplay

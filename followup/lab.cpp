@@ -5,6 +5,7 @@
 
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -26,10 +27,20 @@ constexpr double kLabelWidth = 63;
 constexpr double kLabelHeight = 144;
 constexpr double kLabelScale = 0.6;
 constexpr double kLabelShift = 2;  // left of the vial's centre
+constexpr const char* kBagBanner = "text_bag.png";
 constexpr double kMouthWidth = 150;
 constexpr double kMouthHeight = 30;
 
 }  // namespace
+
+void AddLabAssets(std::vector<AssetEntry>& out) {
+    AddDefinitionAssets(LabDefinition(), out);
+    AddPicture(out, Guidance::kBannerFolder + std::string(kBagBanner), Guidance::kBannerWidth,
+               Guidance::kBannerHeight);
+    AddPicture(out, kBagPicture, kBagWidth, kBagHeight);
+    AddPicture(out, kVialPicture, kVialWidth, kVialHeight);
+    AddPicture(out, kLabelPicture, kLabelWidth, kLabelHeight);
+}
 
 ProcedureDefinition LabDefinition() {
     return {
@@ -64,8 +75,8 @@ void LabScene::enter() {
     tween(nullptr, {.timeMs = kSlideInDelayMs,
                     .onComplete =
                         [this] {
-                            if (vialTray) {
-                                tween(vialTray,
+                            if (vialTray_) {
+                                tween(vialTray_,
                                       {.x = 0, .timeMs = kSlideInMs, .tag = "animations"});
                             }
                         },
@@ -82,12 +93,12 @@ void LabScene::AttachToolListeners() {
     const ContentTable& t = content();
     for (const engine::Obj& tool : tools()) {
         if (tool->name != "label") continue;
-        label = tool;
+        label_ = tool;
         tool->fields<ToolFields>().listener =
             tool->addTouchListener([this](engine::TouchEvent& e) { return OnLabelTouch(e); });
         break;
     }
-    if (!label) engine().log().warning("lab: LAB_TOOLS has no \"label\" record");
+    if (!label_) engine().log().warning("lab: LAB_TOOLS has no \"label\" record");
 
     auto bag = engine().newImage(kBagPicture, kBagWidth, kBagHeight);
     bag->name = "specimenBag";
@@ -95,14 +106,14 @@ void LabScene::AttachToolListeners() {
     bag->x = 0.75 * t.W_;
     bag->y = 0.5 * t.H_;
     baseGroup()->insert(bag);
-    specimenBag = bag;
+    specimenBag_ = bag;
 
-    vialTray = std::make_shared<engine::Group>();
-    vialTray->name = "vialTray";
-    baseGroup()->insert(vialTray);
-    specimenBag->toFront();  // a vial over the bag passes behind it
+    vialTray_ = std::make_shared<engine::Group>();
+    vialTray_->name = "vialTray";
+    baseGroup()->insert(vialTray_);
+    specimenBag_->toFront();  // a vial over the bag passes behind it
 
-    vials.clear();
+    vials_.clear();
     for (int index = 1; index <= kVials; ++index) {
         Vial v;
         v.index = index;
@@ -114,16 +125,16 @@ void LabScene::AttachToolListeners() {
         v.vial->x = index * kVialStepFraction * t.W_;
         v.vial->y = kVialYFraction * t.H_;
         v.group->insert(v.vial);
-        vialTray->insert(v.group);
-        vials.push_back(std::move(v));
+        vialTray_->insert(v.group);
+        vials_.push_back(std::move(v));
     }
-    vialTray->x = kTrayStartX;
-    specimenBag->x += kBagOffset;
+    vialTray_->x = kTrayStartX;
+    specimenBag_->x += kBagOffset;
 }
 
 int LabScene::LabelledCount() const {
     return static_cast<int>(
-        std::count_if(vials.begin(), vials.end(), [](const Vial& v) { return v.labeled; }));
+        std::count_if(vials_.begin(), vials_.end(), [](const Vial& v) { return v.labeled; }));
 }
 
 // --- Labelling ---
@@ -137,7 +148,7 @@ bool LabScene::OnLabelTouch(engine::TouchEvent& e) {
                             {.follow = engine::ui::Follow::Centre,
                              .began =
                                  [this] {
-                                     for (const Vial& v : vials) {
+                                     for (const Vial& v : vials_) {
                                          if (!v.labeled) AddHintArrow(v.vial);
                                      }
                                      PlaySound(POP_SOUND);
@@ -146,7 +157,7 @@ bool LabScene::OnLabelTouch(engine::TouchEvent& e) {
                                  },
                              .moved =
                                  [this, &t] {
-                                     for (Vial& v : vials) {
+                                     for (Vial& v : vials_) {
                                          if (v.labeled || !IsOverlapping(t, v.vial)) continue;
                                          if (t->name == "label" && IsCurrentStep("label")) {
                                              PlaceLabel(v);
@@ -165,12 +176,12 @@ bool LabScene::OnLabelTouch(engine::TouchEvent& e) {
 
 void LabScene::ReturnLabel() {
     ClearHintArrows();
-    if (!label) return;
-    ToolFields& f = label->fields<ToolFields>();
-    engine::ui::LetGo(engine(), label, f);
-    label->x = f.originalX;
-    label->y = f.originalY;
-    engine::SetObjectShown(label, true);
+    if (!label_) return;
+    ToolFields& f = label_->fields<ToolFields>();
+    engine::ui::LetGo(engine(), label_, f);
+    label_->x = f.originalX;
+    label_->y = f.originalY;
+    engine::SetObjectShown(label_, true);
 }
 
 void LabScene::PlaceLabel(Vial& v) {
@@ -190,27 +201,27 @@ void LabScene::PlaceLabel(Vial& v) {
         RestartHint();
         return;
     }
-    tween(specimenBag, {.x = specimenBag->x - kBagOffset,
-                        .timeMs = kBagArrivalMs,
-                        .onComplete = [this] { StartBagging(); },
-                        .tag = "animations"});
+    tween(specimenBag_, {.x = specimenBag_->x - kBagOffset,
+                         .timeMs = kBagArrivalMs,
+                         .onComplete = [this] { StartBagging(); },
+                         .tag = "animations"});
 }
 
 // --- Bagging ---
 
 void LabScene::StartBagging() {
-    if (bagging) return;
-    bagging = true;
-    ShowBanner("text_bag.png");
-    if (label) {
+    if (bagging_) return;
+    bagging_ = true;
+    ShowBanner(kBagBanner);
+    if (label_) {
         // A label still held here would keep its touch with no listener left to end it, and
         // stay wherever the finger left it.
-        ToolFields& f = label->fields<ToolFields>();
+        ToolFields& f = label_->fields<ToolFields>();
         if (f.isFocus) ReturnLabel();
-        if (f.listener != 0) label->removeListener(f.listener);
+        if (f.listener != 0) label_->removeListener(f.listener);
         f.listener = 0;
     }
-    for (Vial& v : vials) {
+    for (Vial& v : vials_) {
         v.originalX = v.group->x;
         v.originalY = v.group->y;
         const int index = v.index;
@@ -218,8 +229,8 @@ void LabScene::StartBagging() {
             [this, index](engine::TouchEvent& e) { return OnVialTouch(e, index); });
         auto mouth = engine().newRect(kMouthWidth, kMouthHeight);
         mouth->name = "bagMouth";
-        mouth->x = specimenBag->x;
-        mouth->y = specimenBag->y - kBagMouthRise;
+        mouth->x = specimenBag_->x;
+        mouth->y = specimenBag_->y - kBagMouthRise;
         mouth->isVisible = false;
         view().insert(mouth);
         v.targetArea = mouth;
@@ -227,8 +238,8 @@ void LabScene::StartBagging() {
 }
 
 bool LabScene::OnVialTouch(engine::TouchEvent& e, int index) {
-    if (index < 1 || index > static_cast<int>(vials.size())) return false;
-    Vial& v = vials[static_cast<std::size_t>(index - 1)];
+    if (index < 1 || index > static_cast<int>(vials_.size())) return false;
+    Vial& v = vials_[static_cast<std::size_t>(index - 1)];
     if (v.bagged || !v.group->exists()) return false;
     return engine::ui::Drag(engine(), v.group, v.hold, e,
                             {.follow = engine::ui::Follow::GrabOffset,
@@ -264,7 +275,7 @@ void LabScene::DropVial(Vial& v) {
     v.group->y += centre.y;
 
     // Only the slide of the third drop finishes, whichever slide ends last.
-    const bool last = ++baggedCount == kVials;
+    const bool last = ++baggedCount_ == kVials;
     const Placement& slot = kBagSlots[static_cast<std::size_t>(v.index - 1)];
     tween(v.group, {.x = slot.x + centre.x,
                     .y = slot.y + centre.y,
@@ -278,33 +289,34 @@ void LabScene::DropVial(Vial& v) {
 }
 
 void LabScene::FinishLab() {
-    ++finishes;
-    tween(specimenBag, {.x = specimenBag->x + kBagOffset, .timeMs = kLeaveMs, .tag = "animations"});
-    tween(vialTray, {.x = vialTray->x + kBagOffset,
-                     .timeMs = kLeaveMs,
-                     .onComplete =
-                         [this] {
-                             tween(nullptr, {.timeMs = kLeaveWaitMs,
-                                             .onComplete =
-                                                 [this] {
-                                                     const std::string& next = profile().nextScene;
-                                                     if (next.empty()) return;
-                                                     engine().scenes().gotoScene(
-                                                         next, engine::Transition::plainFade());
-                                                 },
-                                             .tag = "animations"});
-                         },
-                     .tag = "animations"});
+    ++finishes_;
+    tween(specimenBag_,
+          {.x = specimenBag_->x + kBagOffset, .timeMs = kLeaveMs, .tag = "animations"});
+    tween(vialTray_, {.x = vialTray_->x + kBagOffset,
+                      .timeMs = kLeaveMs,
+                      .onComplete =
+                          [this] {
+                              tween(nullptr, {.timeMs = kLeaveWaitMs,
+                                              .onComplete =
+                                                  [this] {
+                                                      const std::string& next = profile().nextScene;
+                                                      if (next.empty()) return;
+                                                      engine().scenes().gotoScene(
+                                                          next, engine::Transition::plainFade());
+                                                  },
+                                              .tag = "animations"});
+                          },
+                      .tag = "animations"});
 }
 
 // --- Hint arrows ---
 
 void LabScene::AddHintArrow(const engine::Obj& object) {
     if (!object || !uiGroup()) return;
-    if (!arrowGroup) {
-        arrowGroup = std::make_shared<engine::Group>();
-        arrowGroup->name = "arrowGroup";
-        uiGroup()->insert(arrowGroup);
+    if (!arrowGroup_) {
+        arrowGroup_ = std::make_shared<engine::Group>();
+        arrowGroup_->name = "arrowGroup";
+        uiGroup()->insert(arrowGroup_);
     }
     auto arrow =
         engine().newImage(Guidance::kArrowPicture, Guidance::kArrowSize, Guidance::kArrowSize);
@@ -314,14 +326,14 @@ void LabScene::AddHintArrow(const engine::Obj& object) {
     // also while the tray still slides in.
     arrow->x = object->x + Guidance::kArrowSize;
     arrow->y = object->y + Guidance::kArrowSize / 2;
-    arrowGroup->insert(arrow);
+    arrowGroup_->insert(arrow);
     Blink(*this, arrow, "arrow", Guidance::kBlinkMs);
 }
 
 void LabScene::ClearHintArrows() {
     CancelTag("arrow");
-    if (arrowGroup) arrowGroup->removeSelf();
-    arrowGroup.reset();
+    if (arrowGroup_) arrowGroup_->removeSelf();
+    arrowGroup_.reset();
 }
 
 }  // namespace medplay

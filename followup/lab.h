@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "content/manifest.h"
 #include "procedures/ProcedureScene.h"
 
 namespace medplay {
@@ -70,16 +71,26 @@ class LabScene : public ProcedureScene {
     void ClearHintArrows();
     int LabelledCount() const;
 
-    engine::Obj label;
-    engine::Obj specimenBag;
-    engine::GroupRef vialTray;
-    engine::GroupRef arrowGroup;  // in uiGroup while arrows show
-    std::vector<Vial> vials;
-    int baggedCount = 0;
-    bool bagging = false;
-    int finishes = 0;  // FinishLab runs
+    const engine::Obj& label() const { return label_; }
+    const engine::Obj& specimenBag() const { return specimenBag_; }
+    const engine::GroupRef& vialTray() const { return vialTray_; }
+    // In uiGroup while arrows show.
+    const engine::GroupRef& arrowGroup() const { return arrowGroup_; }
+    const std::vector<Vial>& vials() const { return vials_; }
+    int baggedCount() const { return baggedCount_; }
+    bool bagging() const { return bagging_; }
+    int finishes() const { return finishes_; }  // FinishLab runs
 
   private:
+    engine::Obj label_;
+    engine::Obj specimenBag_;
+    engine::GroupRef vialTray_;
+    engine::GroupRef arrowGroup_;
+    std::vector<Vial> vials_;
+    int baggedCount_ = 0;
+    bool bagging_ = false;
+    int finishes_ = 0;
+
     // The label's release: arrows gone, focus released, back on its tray place.
     void ReturnLabel();
     void DropVial(Vial& v);
@@ -88,5 +99,7 @@ class LabScene : public ProcedureScene {
 // The profiles of the two lab scenes.
 ModeProfile LabProfile(bool vaccine);
 ProcedureDefinition LabDefinition();
+// The pictures the lab scenes build in code.
+void AddLabAssets(std::vector<AssetEntry>& out);
 
 }  // namespace medplay

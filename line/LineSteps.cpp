@@ -22,11 +22,6 @@ engine::Vec2 LocalFor(engine::DisplayObject& obj, engine::Vec2 content) {
     return local;
 }
 
-constexpr const char* kXRayFrames[] = {"Images/tools/Xray1.png", "Images/tools/Xray2.png",
-                                       "Images/tools/Xray3.png", "Images/tools/Xray1.png"};
-constexpr double kXRayWidth = 808;
-constexpr double kXRayHeight = 712;
-
 void XRayFrame(ProcedureScene& scene, const std::vector<engine::Obj>& frames, std::size_t shown,
                const std::function<void()>& then) {
     auto gone = [frames, then] {

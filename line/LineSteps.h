@@ -44,6 +44,10 @@ void SwapAndFade(ProcedureScene& scene, const engine::Obj& tool, const StandIn& 
 // Four hidden frames at the content point and scale, on top of the scene: the first slides in
 // from 2W in kXRaySlideMs, each later one replaces the one before for kXRayFrameMs, the last
 // fades out in kXRayFadeMs, and all four go; then `then`. Tag "animations".
+inline constexpr const char* kXRayFrames[] = {"Images/tools/Xray1.png", "Images/tools/Xray2.png",
+                                              "Images/tools/Xray3.png", "Images/tools/Xray1.png"};
+inline constexpr double kXRayWidth = 808;
+inline constexpr double kXRayHeight = 712;
 inline constexpr double kXRaySlideMs = 500;
 inline constexpr double kXRayFrameMs = 500;
 inline constexpr double kXRayFadeMs = 300;

@@ -8,6 +8,7 @@
 #include "engine/DisplayHelper.h"
 #include "line/LineSteps.h"
 #include "line/line.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -28,6 +29,19 @@ constexpr const char* kGuidePicture = "Images/tools/central_blueguide.png";
 constexpr const char* kCatheterPicture = "Images/tools/CentralLineCatheterB.png";
 constexpr const char* kStitchPicture = "Images/tools/stitch.png";
 constexpr const char* kFlushPicture = "Images/tools/SalineD.png";
+constexpr const char* kBigLidoInjected = "Images/tools/LidocaineNeedle2C.png";
+// The syringe on the needle as the aspiration fills it, stages 1 to 3.
+constexpr const char* kAspirationPictures[] = {"Images/tools/BloodExtractorD.png",
+                                               "Images/tools/BloodExtractorE.png",
+                                               "Images/tools/BloodExtractorF.png"};
+constexpr engine::Vec2 kDrapeSize{775, 550};
+constexpr engine::Vec2 kWireSize{15, 780};
+constexpr engine::Vec2 kCatheterSize{300, 484};
+constexpr double kCatheterScale = 0.8;
+constexpr engine::Vec2 kStitchSize{104, 83};
+constexpr double kStitchScale = 0.8;
+constexpr engine::Vec2 kFlushSize{130, 567};
+constexpr double kFlushScale = 0.7;
 
 // Where the saline syringe flushes each lumen, and the arrow of that flush (fractions).
 struct Lumen {
@@ -107,7 +121,7 @@ class Central : public line::LineScene {
             this->shell().StopSoundEffect();
             Backdrop();
             if (wire_) wire_->removeSelf();
-            wire_ = Picture(kWirePicture, 15, 780, P(0.48, 0.7));
+            wire_ = Picture(kWirePicture, kWireSize, P(0.48, 0.7));
             Target("tlc", 0.5, 0.7);
         });
     }
@@ -136,9 +150,8 @@ class Central : public line::LineScene {
         return {c.x + dx, c.y + dy};
     }
     // A picture on top of the scene.
-    Obj Picture(const char* file, double w, double h, Vec2 at, double scale = 1,
-                double rotation = 0) {
-        auto pic = engine().newImage(file, w, h);
+    Obj Picture(const char* file, Vec2 size, Vec2 at, double scale = 1, double rotation = 0) {
+        auto pic = engine().newImage(file, size.x, size.y);
         pic->xScale = pic->yScale = scale;
         pic->rotation = rotation;
         view().insert(pic);
@@ -152,7 +165,7 @@ class Central : public line::LineScene {
         for (auto [file, w, h, at] :
              {std::tuple{kBackdrop, t.W_, t.H_, P(0.5, 0.5)},
               std::tuple{kPatient, kPatientWidth, kPatientHeight, P(0.7, 0.55)},
-              std::tuple{kDrapePicture, 775.0, 550.0, P(0.6, 0.42)}}) {
+              std::tuple{kDrapePicture, kDrapeSize.x, kDrapeSize.y, P(0.6, 0.42)}}) {
             auto pic = engine().newImage(file, w, h);
             pic->x = at.x;
             pic->y = at.y;
@@ -207,11 +220,10 @@ class Central : public line::LineScene {
     void BigLido(const Obj& syringe) {
         Glide(*this, syringe, FromTarget(syringe, -10, 200), std::nullopt, "", [this, syringe] {
             gesture().Start(syringe, Swipe(P(0.38, 0.5), 180, -200), [this, syringe] {
-                line::SwapAndFade(*this, syringe, {.img = "Images/tools/LidocaineNeedle2C.png"},
-                                  [this, syringe] {
-                                      Target("needle", 0.5, 0.3);
-                                      CompleteStep(syringe);
-                                  });
+                line::SwapAndFade(*this, syringe, {.img = kBigLidoInjected}, [this, syringe] {
+                    Target("needle", 0.5, 0.3);
+                    CompleteStep(syringe);
+                });
             });
         });
     }
@@ -226,12 +238,10 @@ class Central : public line::LineScene {
     }
     // Stages 1 to 3 each put the next syringe picture in the body's place.
     void AspirationPicture(int stage) {
-        static constexpr const char* kPictures[] = {"D", "E", "F"};
         NeedleGroup& n = needleGroup();
         if (!n.body || !n.group || stage < 1 || stage > 3) return;
-        auto pic = engine().newImage(
-            std::string("Images/tools/BloodExtractor") + kPictures[stage - 1] + ".png",
-            n.body->width(), n.body->height());
+        auto pic =
+            engine().newImage(kAspirationPictures[stage - 1], n.body->width(), n.body->height());
         pic->name = n.body->name;
         pic->x = n.body->x;
         pic->y = n.body->y;
@@ -269,16 +279,16 @@ class Central : public line::LineScene {
     // Guide and needle come out before the dilator has a target.
     void OpenPhase3() {
         Backdrop();
-        wire_ = Picture(kWirePicture, 15, 780, P(0.48, 0.7));
+        wire_ = Picture(kWirePicture, kWireSize, P(0.48, 0.7));
         if (const Obj guide = tray().Find("guidewire")) {
             const Vec2 size = line::ShownSize(*guide);
             const Vec2 at = ContentPosition(*guide);
-            guideCopy_ = Picture(kGuidePicture, size.x, size.y, {at.x - 2, at.y});
+            guideCopy_ = Picture(kGuidePicture, size, {at.x - 2, at.y});
             guideCopy_->name = "guideCopy";
         }
         if (const Obj needle = needleGroup().needle) {
             const Vec2 size = line::ShownSize(*needle);
-            needleCopy_ = Picture(kNeedlePicture, size.x, size.y, ContentPosition(*needle));
+            needleCopy_ = Picture(kNeedlePicture, size, ContentPosition(*needle));
             needleCopy_->name = "needleCopy";
         }
         PauseTag("next");
@@ -351,7 +361,8 @@ class Central : public line::LineScene {
         gesture().Start(catheter, Push(P(0.4, 0.95), kPushCatheterTo), [this, catheter] {
             gesture().Start(catheter, Swipe(P(0.58, 0.5), 180, -250), [this, catheter] {
                 catheter->isVisible = false;
-                placedCatheter_ = Picture(kCatheterPicture, 300, 484, P(0.475, 0.45), 0.8);
+                placedCatheter_ =
+                    Picture(kCatheterPicture, kCatheterSize, P(0.475, 0.45), kCatheterScale);
                 placedCatheter_->name = "placedCatheter";
                 line::XRay(*this, P(0.5, 0.5), 1, [this, catheter] {
                     CompleteStep(catheter);
@@ -366,7 +377,8 @@ class Central : public line::LineScene {
         gesture().Start(syringe, Swipe(P(l.arrowX, l.arrowY), 180, -250), [this, syringe] {
             ++flush_;
             line::SwapAndFade(
-                *this, syringe, {.img = kFlushPicture, .w = 130, .h = 567, .scale = 0.7},
+                *this, syringe,
+                {.img = kFlushPicture, .w = kFlushSize.x, .h = kFlushSize.y, .scale = kFlushScale},
                 [this, syringe] {
                     if (flush_ <= static_cast<int>(kLumens.size())) {
                         const Lumen& next = kLumens[static_cast<std::size_t>(flush_ - 1)];
@@ -387,7 +399,8 @@ class Central : public line::LineScene {
         MoveToTop(needle);
         Glide(*this, needle, FromTarget(needle, 35, 200), 90, "", [this, needle] {
             gesture().Start(needle, Swipe(P(0.4, 0.5), 180, -250), [this, needle] {
-                Picture(kStitchPicture, 104, 83, P(0.55, 0.35), 0.8, -80)->name = "stitch";
+                Picture(kStitchPicture, kStitchSize, P(0.55, 0.35), kStitchScale, -80)->name =
+                    "stitch";
                 tween(needle, {.y = needle->y - 80,
                                .rotation = 110,
                                .timeMs = line::kGlideMs,
@@ -404,7 +417,7 @@ class Central : public line::LineScene {
         });
     }
     void SecondStitch(const Obj& needle) {
-        Picture(kStitchPicture, 104, 83, P(0.41, 0.335), 0.8, 120)->name = "stitch";
+        Picture(kStitchPicture, kStitchSize, P(0.41, 0.335), kStitchScale, 120)->name = "stitch";
         tween(needle, {.y = needle->y + 80,
                        .rotation = -70,
                        .timeMs = line::kGlideMs,
@@ -438,6 +451,31 @@ ProcedureDefinition CentralDefinition() {
 }
 
 }  // namespace
+
+void AddCentralAssets(std::vector<AssetEntry>& out) {
+    const ContentTable& t = dataLine();
+    const RecordList& tools = t.CENTRAL_TOOLS;
+    AddDefinitionAssets(CentralDefinition(), out);
+    AddPicture(out, kBackdrop, t.W_, t.H_);
+    AddPicture(out, kPatient, kPatientWidth, kPatientHeight);
+    for (const auto& [file, size] :
+         {std::pair{kDrapePicture, kDrapeSize}, std::pair{kWirePicture, kWireSize},
+          std::pair{kCatheterPicture, kCatheterSize}, std::pair{kStitchPicture, kStitchSize},
+          std::pair{kFlushPicture, kFlushSize}}) {
+        AddPicture(out, file, size.x, size.y);
+    }
+    // The aspiration's pictures take the needle tray picture's own size; the other stand-ins
+    // the size their tool shows at once placed.
+    const Vec2 needle = line::RecordSize(tools, "needle");
+    for (const char* file : kAspirationPictures) AddPicture(out, file, needle.x, needle.y);
+    const Vec2 bigLido = line::HeldSize(tools, "bigLido");
+    AddPicture(out, kBigLidoInjected, bigLido.x, bigLido.y);
+    const Vec2 guide = line::HeldSize(tools, "guidewire");
+    AddPicture(out, kGuidePicture, guide.x, guide.y);
+    AddPicture(out, PhasedProcedureScene::kNeedlePicture,
+               PhasedProcedureScene::kNeedleWidth * line::kHeldScale,
+               PhasedProcedureScene::kNeedleHeight * line::kHeldScale);
+}
 
 void RegisterCentral(Shell& shell) {
     shell.engine().scenes().registerScene(

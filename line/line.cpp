@@ -2,6 +2,8 @@
 #include "line/line.h"
 
 #include "content/data.h"
+#include "line/LineSteps.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -9,6 +11,12 @@ namespace medplay {
 void RegisterLineScenes(Shell& shell) {
     RegisterCentral(shell);
     RegisterPicc(shell);
+}
+
+void AddLineAssets(std::vector<AssetEntry>& out) {
+    line::AddSharedAssets(out);
+    AddCentralAssets(out);
+    AddPiccAssets(out);
 }
 
 namespace line {
@@ -26,7 +34,7 @@ ModeProfile LineProfile(const char* scene) {
 PhasedSettings LineSettings(CreateRequest banner, PhasedPatient patient) {
     return {
         .onCreate = banner,
-        .heldScale = 1.5,
+        .heldScale = kHeldScale,
         .patient = std::move(patient),
         .needleGroup = true,
     };
@@ -46,6 +54,25 @@ ProcedureDefinition LineDefinition(Steps steps, const RecordList ContentTable::*
         .hintArrowLayer = HintArrowLayer::SceneView,
         .finish = FinishAction::NextScene,
     };
+}
+
+engine::Vec2 RecordSize(const RecordList& tools, const std::string& name) {
+    for (const LayoutRecord& r : tools) {
+        if (r.NAME == name) return {r.W.value_or(0), r.H.value_or(0)};
+    }
+    return {0, 0};
+}
+
+engine::Vec2 HeldSize(const RecordList& tools, const std::string& name) {
+    const engine::Vec2 size = RecordSize(tools, name);
+    return {size.x * kHeldScale, size.y * kHeldScale};
+}
+
+void AddSharedAssets(std::vector<AssetEntry>& out) {
+    for (const char* frame : kXRayFrames) AddPicture(out, frame, kXRayWidth, kXRayHeight);
+    AddPicture(out, Lidocaine::kFilledPicture, Lidocaine::kFilledWidth, Lidocaine::kFilledHeight);
+    AddPicture(out, PhasedProcedureScene::kNeedlePicture, PhasedProcedureScene::kNeedleWidth,
+               PhasedProcedureScene::kNeedleHeight);
 }
 
 }  // namespace line

@@ -2,7 +2,11 @@
 // vaccine mode.
 #pragma once
 
+#include <vector>
+
 #include "content/ContentTable.h"
+#include "content/manifest.h"
+#include "engine/Geometry.h"
 #include "line/PhasedProcedureScene.h"
 #include "shell/Shell.h"
 
@@ -14,7 +18,15 @@ void RegisterLineScenes(Shell& shell);
 void RegisterCentral(Shell& shell);
 void RegisterPicc(Shell& shell);
 
+// Every picture the line scenes build in code, for the asset manifest.
+void AddLineAssets(std::vector<AssetEntry>& out);
+void AddCentralAssets(std::vector<AssetEntry>& out);
+void AddPiccAssets(std::vector<AssetEntry>& out);
+
 namespace line {
+
+// A held tool's scale, which a placed tool keeps.
+inline constexpr double kHeldScale = 1.5;
 
 // The banner strip of the advertising: a held push let go in it goes back to its place.
 inline constexpr double kBannerStrip = 64;
@@ -29,6 +41,14 @@ PhasedSettings LineSettings(CreateRequest banner, PhasedPatient patient);
 // that takes no touch, the hint arrow on top of the scene, the lab afterwards.
 ProcedureDefinition LineDefinition(Steps steps, const RecordList ContentTable::*tools,
                                    FirstTarget first);
+
+// The record size of the tool of that NAME, and the size it shows at while held (and once
+// placed); zero when the records lack it.
+engine::Vec2 RecordSize(const RecordList& tools, const std::string& name);
+engine::Vec2 HeldSize(const RecordList& tools, const std::string& name);
+// The pictures the scenes share: the X-ray, the filled lidocaine syringe, the needle group's
+// needle.
+void AddSharedAssets(std::vector<AssetEntry>& out);
 
 }  // namespace line
 

@@ -6,6 +6,7 @@
 #include "engine/DisplayHelper.h"
 #include "line/LineSteps.h"
 #include "line/line.h"
+#include "procedures/ProcedureAssets.h"
 
 namespace medplay {
 
@@ -21,6 +22,15 @@ constexpr double kPatientWidth = 1141;
 constexpr double kPatientHeight = 2288;
 constexpr double kPatientScale = 0.7;
 constexpr const char* kNubPicture = "Images/tools/GuideTubeNub.png";
+constexpr engine::Vec2 kNubSize{42, 56};
+constexpr const char* kThreadedPicture = "Images/tools/PiccLine1.png";
+constexpr engine::Vec2 kThreadedSize{11, 1408};
+constexpr double kThreadedScale = 0.8;
+constexpr const char* kAttachedPicture = "Images/tools/PiccLineB.png";
+constexpr const char* kFlushPicture = "Images/tools/SalineD.png";
+constexpr const char* kDrawnPicture = "Images/tools/Vornel_BloodNeedle1d.png";
+constexpr engine::Vec2 kDrawnSize{133, 744};
+constexpr double kDrawnScale = 0.5;
 
 class Picc : public line::LineScene {
   public:
@@ -76,7 +86,7 @@ class Picc : public line::LineScene {
         });
         SetDropBranch("lumen", [this](const Obj& lumen) {
             const Vec2 size = line::ShownSize(*lumen);
-            auto attached = engine().newImage("Images/tools/PiccLineB.png", size.x, size.y);
+            auto attached = engine().newImage(kAttachedPicture, size.x, size.y);
             attached->name = "attachedLine";
             attached->rotation = lumen->rotation;
             phaseLayer()->insert(attached);
@@ -102,11 +112,10 @@ class Picc : public line::LineScene {
         SetDropBranch("saline", [this](const Obj& syringe) {
             Glide(*this, syringe, P(0.1685, 0.72), 0, "animations", [this, syringe] {
                 gesture().Start(syringe, Swipe(P(0.25, 0.75), 180, -250), [this, syringe] {
-                    line::SwapAndFade(*this, syringe, {.img = "Images/tools/SalineD.png"},
-                                      [this, syringe] {
-                                          Target("blood", 0.245, 0.6);
-                                          CompleteStep(syringe);
-                                      });
+                    line::SwapAndFade(*this, syringe, {.img = kFlushPicture}, [this, syringe] {
+                        Target("blood", 0.245, 0.6);
+                        CompleteStep(syringe);
+                    });
                 });
             });
         });
@@ -114,10 +123,10 @@ class Picc : public line::LineScene {
             Glide(*this, syringe, P(0.275, 0.72), -10, "animations", [this, syringe] {
                 gesture().Start(syringe, Swipe(P(0.35, 0.68), 0, 250), [this, syringe] {
                     line::SwapAndFade(*this, syringe,
-                                      {.img = "Images/tools/Vornel_BloodNeedle1d.png",
-                                       .w = 133,
-                                       .h = 744,
-                                       .scale = 0.5},
+                                      {.img = kDrawnPicture,
+                                       .w = kDrawnSize.x,
+                                       .h = kDrawnSize.y,
+                                       .scale = kDrawnScale},
                                       [this, syringe] { CompleteStep(syringe); });
                 });
             });
@@ -147,7 +156,7 @@ class Picc : public line::LineScene {
         CompleteStep(filled);
     }
     Obj Nub() {
-        auto nub = engine().newImage(kNubPicture, 42, 56);
+        auto nub = engine().newImage(kNubPicture, kNubSize.x, kNubSize.y);
         nub->name = "nub";
         phaseLayer()->insert(nub);
         MoveToContent(*nub, nubSpot_);
@@ -157,9 +166,9 @@ class Picc : public line::LineScene {
     // The line runs down from the guide needle; then the band comes off.
     void Thread(const Obj& coil) {
         coil->isVisible = false;
-        auto threaded = engine().newImage("Images/tools/PiccLine1.png", 11, 1408);
+        auto threaded = engine().newImage(kThreadedPicture, kThreadedSize.x, kThreadedSize.y);
         threaded->name = "threadedLine";
-        threaded->xScale = threaded->yScale = 0.8;
+        threaded->xScale = threaded->yScale = kThreadedScale;
         toolPages().front()->insert(threaded);
         MoveToContent(*threaded, P(0.198, 1.1));
         threaded_ = threaded;
@@ -224,6 +233,21 @@ ProcedureDefinition PiccDefinition() {
 }
 
 }  // namespace
+
+void AddPiccAssets(std::vector<AssetEntry>& out) {
+    const ContentTable& t = dataLine();
+    AddDefinitionAssets(PiccDefinition(), out);
+    AddPicture(out, kBackdrop, t.W_, t.H_);
+    AddPicture(out, kPatient, kPatientWidth, kPatientHeight);
+    AddPicture(out, kNubPicture, kNubSize.x, kNubSize.y);
+    AddPicture(out, kThreadedPicture, kThreadedSize.x, kThreadedSize.y);
+    AddPicture(out, kDrawnPicture, kDrawnSize.x, kDrawnSize.y);
+    // Stand-ins at the size their tool shows at once placed.
+    const Vec2 lumen = line::HeldSize(t.PICC_TOOLS, "lumen");
+    AddPicture(out, kAttachedPicture, lumen.x, lumen.y);
+    const Vec2 saline = line::HeldSize(t.PICC_TOOLS, "saline");
+    AddPicture(out, kFlushPicture, saline.x, saline.y);
+}
 
 void RegisterPicc(Shell& shell) {
     shell.engine().scenes().registerScene(

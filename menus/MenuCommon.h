@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/ContentTable.h"
+#include "content/manifest.h"
 #include "engine/Scene.h"
 #include "shell/Shell.h"
 
@@ -49,5 +51,10 @@ void RegisterSelectPatient(Shell& shell);
 void RegisterGalleryScreen(Shell& shell);
 void RegisterRestart(Shell& shell);
 void RegisterSceneTest(Shell& shell);
+
+// The pictures each screen builds in code, for the asset manifest.
+void AddMainmenuAssets(std::vector<AssetEntry>& out);
+void AddGalleryAssets(std::vector<AssetEntry>& out, double width, double height);
+void AddSceneTestAssets(std::vector<AssetEntry>& out);
 
 }  // namespace medplay::menus

@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
-#include "shell/StartUp.h"
+#include "shell/AlbumRing.h"
 #include "shell/audiodata.h"
 
 namespace medplay::menus {
@@ -18,6 +18,10 @@ constexpr double kThumbScale = 0.2;
 constexpr double kThumbMaxScale = 0.3;
 constexpr double kFullScale = 0.9;
 constexpr double kZoomMs = 200;
+constexpr const char* kBackground = "Images/background/Trallis_BG.png";
+constexpr const char* kBackPicture = "Images/GUI/button_back.png";
+constexpr const char* kDeletePicture = "Images/GUI/button_delete.png";
+constexpr double kButtonSize = 120;
 
 struct Thumbnail {
     std::string path;  // file name in the documents folder
@@ -30,22 +34,18 @@ class GalleryScreen : public engine::Scene {
     GalleryScreen(const engine::SceneContext& ctx, Shell& shell) : Scene(ctx), shell_(shell) {}
 
     void create() override {
-        engine::Files& files = engine().files();
         // An existing counter, even an unreadable one, belongs to the saving pages.
-        if (!files.exists(kImagesSavedFile, engine::BaseDir::Documents) &&
-            !files.writeText(kImagesSavedFile, "0", engine::BaseDir::Documents)) {
-            engine().log().warning(std::string("cannot create ") + kImagesSavedFile);
-        }
+        AlbumRingEnsureCounter(engine());
 
         const double W = engine().contentWidth(), H = engine().contentHeight();
-        auto background = engine().newImage("Images/background/Trallis_BG.png", W, H);
+        auto background = engine().newImage(kBackground, W, H);
         background->x = W / 2;
         background->y = H / 2;
         view().insert(background);
 
         auto buttons = engine().newGroup();
         view().insert(buttons);
-        auto back = Button("Images/GUI/button_back.png", "backButton", 90);
+        auto back = Button(kBackPicture, "backButton", 90);
         back->addTouchListener([this](engine::TouchEvent& e) {
             if (e.phase == engine::Phase::Began) {
                 shell_.PlayGameSound(CLICK_SOUND);
@@ -53,7 +53,7 @@ class GalleryScreen : public engine::Scene {
             }
             return true;
         });
-        auto remove = Button("Images/GUI/button_delete.png", "deleteButton", 260);
+        auto remove = Button(kDeletePicture, "deleteButton", 260);
         remove->addTouchListener([this](engine::TouchEvent& e) {
             if (e.phase != engine::Phase::Began) return false;
             shell_.PlayGameSound(CLICK_SOUND);
@@ -64,9 +64,8 @@ class GalleryScreen : public engine::Scene {
         buttons->insert(remove);
 
         int k = 0;
-        for (int n = 1; n <= kMaxSavedImages; ++n) {
-            const std::string path = std::to_string(n) + ".png";
-            if (!files.exists(path, engine::BaseDir::Documents)) continue;
+        for (const int n : AlbumRingPictures(engine().files())) {
+            const std::string path = AlbumRingPicture(n);
             auto thumb = engine().newImage(path, W, H, engine::BaseDir::Documents);
             thumb->name = path;
             thumb->x = 90 + (k % 4) * 100;
@@ -91,7 +90,7 @@ class GalleryScreen : public engine::Scene {
 
   private:
     engine::Obj Button(const char* file, const char* name, double x) {
-        auto img = engine().newImage(file, 120, 120);
+        auto img = engine().newImage(file, kButtonSize, kButtonSize);
         img->x = x;
         img->y = 90;
         img->name = name;
@@ -139,6 +138,13 @@ void RegisterGalleryScreen(Shell& shell) {
                                           [&shell](const engine::SceneContext& ctx) {
                                               return std::make_unique<GalleryScreen>(ctx, shell);
                                           });
+}
+
+void AddGalleryAssets(std::vector<AssetEntry>& out, double width, double height) {
+    out.push_back({.path = kBackground, .W = width, .H = height});
+    for (const char* file : {kBackPicture, kDeletePicture}) {
+        out.push_back({.path = file, .W = kButtonSize, .H = kButtonSize});
+    }
 }
 
 }  // namespace medplay::menus

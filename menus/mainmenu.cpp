@@ -33,6 +33,8 @@ constexpr SwitchSpec kEffectsSwitch{"soundOn",  "Images/GUI/button_soundon.png",
                                     170,        "FX"};
 constexpr double kSwitchX = 710;
 constexpr double kSwitchSize = 90;
+constexpr const char* kDemoPicture = "Images/GUI/demo_game_button.png";
+constexpr double kDemoSize = 256;
 
 TouchHandler MakeMainmenuHandler(Shell& shell) {
     return [&shell](engine::TouchEvent& e) {
@@ -79,7 +81,7 @@ class Mainmenu : public engine::Scene {
         AddSwitch(*group, kEffectsSwitch, shell_.getIsSoundMuted());
 
         if (shell_.ENABLE_DEMO_GAME_BUTTON) {
-            auto demo = engine().newImage("Images/GUI/demo_game_button.png", 256, 256);
+            auto demo = engine().newImage(kDemoPicture, kDemoSize, kDemoSize);
             demo->x = 120;
             demo->y = 700;
             demo->name = "demoGame";
@@ -180,6 +182,15 @@ void RegisterMainmenu(Shell& shell) {
     shell.engine().scenes().registerScene("mainmenu", [&shell](const engine::SceneContext& ctx) {
         return std::make_unique<Mainmenu>(ctx, shell);
     });
+}
+
+void AddMainmenuAssets(std::vector<AssetEntry>& out) {
+    for (const SwitchSpec& s : {kMusicSwitch, kEffectsSwitch}) {
+        for (const char* file : {s.onFile, s.offFile}) {
+            out.push_back({.path = file, .W = kSwitchSize, .H = kSwitchSize});
+        }
+    }
+    out.push_back({.path = kDemoPicture, .W = kDemoSize, .H = kDemoSize});
 }
 
 }  // namespace medplay::menus

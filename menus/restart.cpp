@@ -14,13 +14,12 @@ class Restart : public engine::Scene {
   public:
     using Scene::Scene;
 
-    void create() override {
-        back_ = engine().scenes().previousName();
-        // Removed now, the scene is loaded afresh when it is gone to again.
-        if (!back_.empty()) engine().scenes().removeScene(back_);
-    }
+    void create() override { back_ = engine().scenes().previousName(); }
 
+    // Removed here, after its exit handler stopped its loops and tags, the scene is loaded
+    // afresh when it is gone to again; removed under create, it would never see its exit.
     void enter() override {
+        if (!back_.empty()) engine().scenes().removeScene(back_);
         engine().scenes().gotoScene(back_.empty() ? "mainmenu" : back_, ScreenFade(data()));
     }
 

@@ -27,6 +27,10 @@ constexpr std::array<Offset, 10> kStitchPoints{{
     {-30, 90},
 }};
 
+constexpr const char* kCutPicture = "Images/problems/Trallis_Cut_Slice.png";
+constexpr double kCutWidth = 125;
+constexpr double kCutHeight = 285;
+
 class SceneTest : public engine::Scene {
   public:
     SceneTest(const engine::SceneContext& ctx, Shell& shell) : Scene(ctx), shell_(shell) {}
@@ -37,7 +41,7 @@ class SceneTest : public engine::Scene {
             shell_, {.table = &data, .backScene = "selectProcedure", .interstitial = false});
 
         const double cx = engine().contentWidth() / 2, cy = engine().contentHeight() / 2;
-        auto cut = engine().newImage("Images/problems/Trallis_Cut_Slice.png", 125, 285);
+        auto cut = engine().newImage(kCutPicture, kCutWidth, kCutHeight);
         cut->x = cx;
         cut->y = cy;
         view().insert(cut);
@@ -61,6 +65,10 @@ void RegisterSceneTest(Shell& shell) {
     shell.engine().scenes().registerScene("scene_test", [&shell](const engine::SceneContext& ctx) {
         return std::make_unique<SceneTest>(ctx, shell);
     });
+}
+
+void AddSceneTestAssets(std::vector<AssetEntry>& out) {
+    out.push_back({.path = kCutPicture, .W = kCutWidth, .H = kCutHeight});
 }
 
 }  // namespace medplay::menus

@@ -5,12 +5,6 @@
 
 namespace medplay {
 
-namespace {
-constexpr const char* kPatchPicture = "Images/tools/Vornel_IVAdhesivePatch.png";
-constexpr double kPatchWidth = 180;
-constexpr double kPatchHeight = 153;
-}  // namespace
-
 SwabWipe::SwabWipe(ProcedureScene& scene, std::function<void()> makeNextTarget, int goal)
     : scene_(scene), makeNextTarget_(std::move(makeNextTarget)), goal_(goal) {}
 

@@ -35,6 +35,10 @@ class SwabWipe {
     bool finishing_ = false;  // the goal was reached: the step completes after the fade
 };
 
+inline constexpr const char* kPatchPicture = "Images/tools/Vornel_IVAdhesivePatch.png";
+inline constexpr double kPatchWidth = 180;
+inline constexpr double kPatchHeight = 153;
+
 // The cotton step's drop: the copy's drag ends and it stays at content point `at`, its
 // tray cotton ball hides, and the patch goes into the copy's tray page just above it, at
 // `patchScale`. Returns the patch.

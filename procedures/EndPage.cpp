@@ -4,7 +4,7 @@
 #include "engine/Alerts.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
-#include "shell/StartUp.h"
+#include "shell/AlbumRing.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -18,40 +18,10 @@ bool SwallowTap(engine::TapEvent&) {
 }
 
 std::string StickerPicture(int n) {
-    return "Images/STICKERS/" + std::to_string(n) + ".png";
+    return EndPage::kStickerFolder + std::to_string(n) + ".png";
 }
 
 }  // namespace
-
-int AlbumRingNext(int last) {
-    const int n = last + 1;
-    return n < 1 || n > kMaxSavedImages ? 1 : n;
-}
-
-std::string AlbumRingPicture(int n) {
-    return std::to_string(n) + ".png";
-}
-
-std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n) {
-    const engine::Files& files = engine.files();
-    const std::string picture = AlbumRingPicture(n);
-    const std::string partial = picture + ".tmp";
-    const auto partialPath = files.resolve(partial, engine::BaseDir::Documents);
-    if (!partialPath) return "no documents folder for " + picture;
-    // The old picture stays whole until the new one is complete.
-    if (!engine.device().saveObjectPng(obj, *partialPath)) {
-        files.remove(partial, engine::BaseDir::Documents);
-        return "cannot write " + picture;
-    }
-    if (!files.rename(partial, picture, engine::BaseDir::Documents)) {
-        files.remove(partial, engine::BaseDir::Documents);
-        return "cannot replace " + picture;
-    }
-    if (!files.writeText(kImagesSavedFile, std::to_string(n), engine::BaseDir::Documents)) {
-        return std::string("cannot write ") + kImagesSavedFile;
-    }
-    return {};
-}
 
 EndPage::EndPage(const engine::Scene& scene, Shell& shell, EndPageLayout layout)
     : scene_(scene), shell_(shell), layout_(std::move(layout)) {}
@@ -117,34 +87,35 @@ void EndPage::SetGameplayPage(int page) {
     if (onPage_) onPage_(page_);
 }
 
+std::vector<LayoutRecord> EndPage::DefaultButtons(const ContentTable& t) {
+    return {{.IMG = t.DIR_GUI + "button_stickers.png",
+             .W = 229,
+             .H = 94,
+             .X = t.WMID_ - 225,
+             .Y = t.H_ - 100,
+             .NAME = "stickers",
+             .CLICKABLE = true},
+            {.IMG = t.DIR_GUI + "button_gallery.png",
+             .W = 128,
+             .H = 128,
+             .X = t.WMID_ + 275,
+             .Y = t.H_ - 100,
+             .NAME = "saveAlbumButton",
+             .CLICKABLE = true}};
+}
+
 void EndPage::MakeEndPageButtons() {
-    const ContentTable& t = *table_;
+    const std::vector<LayoutRecord> defaults = DefaultButtons(*table_);
     // The page is the closing one: entering it again keeps the pair it made.
     if (!stickersButton_) {
-        stickersButton_ = shell_.CreateImage(layout_.stickersButton.value_or(LayoutRecord{
-            .IMG = t.DIR_GUI + "button_stickers.png",
-            .W = 229,
-            .H = 94,
-            .X = t.WMID_ - 225,
-            .Y = t.H_ - 100,
-            .NAME = "stickers",
-            .CLICKABLE = true,
-        }));
+        stickersButton_ = shell_.CreateImage(layout_.stickersButton.value_or(defaults[0]));
         stickersButton_->addTouchListener(
             [this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
         stickersButton_->addTapListener(SwallowTap);
         uiGroup_->insert(stickersButton_);
     }
     if (!saveButton_) {
-        saveButton_ = shell_.CreateImage(layout_.saveButton.value_or(LayoutRecord{
-            .IMG = t.DIR_GUI + "button_gallery.png",
-            .W = 128,
-            .H = 128,
-            .X = t.WMID_ + 275,
-            .Y = t.H_ - 100,
-            .NAME = "saveAlbumButton",
-            .CLICKABLE = true,
-        }));
+        saveButton_ = shell_.CreateImage(layout_.saveButton.value_or(defaults[1]));
         saveButton_->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
         uiGroup_->insert(saveButton_);
     }
@@ -294,13 +265,9 @@ bool EndPage::SaveToAlbum() {
 
 bool EndPage::FileSave() {
     Sound(CLICK_SOUND);
-    const int n = AlbumRingNext(shell_.imagesSaved);
-    const std::string failed = AlbumRingWrite(scene_.engine(), scene_.view(), n);
-    if (!failed.empty()) {
-        scene_.engine().log().warning("picture not saved: " + failed);
-        return false;
-    }
-    shell_.imagesSaved = n;
+    const std::optional<int> n = AlbumRingWrite(scene_.engine(), scene_.view(), shell_.imagesSaved);
+    if (!n) return false;
+    shell_.imagesSaved = *n;
     scene_.engine().alerts().show({.title = "", .message = kSavedMessage, .buttons = {"OK"}});
     return true;
 }

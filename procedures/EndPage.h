@@ -41,10 +41,14 @@ struct EndPageLayout {
 class EndPage {
   public:
     static constexpr const char* kSavedMessage = "Image Saved to Photo Album";
+    static constexpr const char* kStickerFolder = "Images/STICKERS/";
     static constexpr double kStickerSize = 115;
     static constexpr double kStickerPitch = 180;
     static constexpr int kStickersPerRow = 4;
     static constexpr double kPickerDelayMs = 50;  // before the picker opens
+
+    // The "stickers" and "saveAlbumButton" records when the layout names none.
+    static std::vector<LayoutRecord> DefaultButtons(const ContentTable& table);
 
     using SoundPlayer = std::function<void(int index)>;
     // Runs after every page change with the new page: the tool pages that show.
@@ -110,14 +114,5 @@ class EndPage {
     std::vector<engine::Obj> options_;         // sticker n at n - 1
     std::vector<engine::Obj> placedStickers_;  // in placing order
 };
-
-// The picture ring: pictures "1.png" to "16.png" in the documents folder, written in turn,
-// and kImagesSavedFile holding the number of the last one written.
-int AlbumRingNext(int last);
-std::string AlbumRingPicture(int n);
-// Writes the object as picture n (to a temporary file, then renamed over the old picture),
-// then the counter. Empty on success, else what failed; when the picture fails the counter
-// is not touched.
-std::string AlbumRingWrite(engine::Engine& engine, const engine::DisplayObject& obj, int n);
 
 }  // namespace medplay

@@ -51,8 +51,8 @@ void Guidance::MakeSparkles(engine::Group& into) {
         }
         return out;
     };
-    completion_ = frames("Images/effect/complete/found", kCompletionFrames, "CompletionSparkle");
-    hint_ = frames("Images/effect/hint/hint", kHintFrames, "HintSparkle");
+    completion_ = frames(kCompletionPrefix, kCompletionFrames, "CompletionSparkle");
+    hint_ = frames(kHintPrefix, kHintFrames, "HintSparkle");
 }
 
 void Guidance::HideHintSparkle() {
@@ -70,44 +70,37 @@ void Guidance::RestartHint(const std::string& name) {
     PlayHintSparkle();
 }
 
+void Guidance::ShowFrame(const std::vector<engine::Obj>& frames, int i, const engine::Obj& at,
+                         const char* tag, std::function<void()> next) {
+    if (i < 1 || i > static_cast<int>(frames.size())) return;
+    const engine::Obj pic = frames[static_cast<std::size_t>(i - 1)];
+    if (!pic->exists()) return;
+    engine::MoveToContent(*pic, engine::ContentPosition(*at));
+    pic->isVisible = true;
+    pic->toFront();
+    const std::weak_ptr<engine::DisplayObject> weak = pic;
+    scene_.tween(pic, {.timeMs = kFrameMs,
+                       .onComplete =
+                           [weak, next = std::move(next)] {
+                               if (auto p = weak.lock()) p->isVisible = false;
+                               next();
+                           },
+                       .tag = tag});
+}
+
 void Guidance::PlayHintSparkle(int i) {
     if (currentToolName.empty() || !findTool_) return;
     if (i < 1 || i > kHintFrames) i = 1;
     const engine::Obj tool = findTool_(currentToolName);
     if (!tool || !tool->exists()) return;
     if (!sparkleHiddenTools_ && (!tool->isVisible || tool->alpha <= 0)) return;
-    if (i > static_cast<int>(hint_.size())) return;
-    const engine::Obj pic = hint_[static_cast<std::size_t>(i - 1)];
-    if (!pic->exists()) return;
-    engine::MoveToContent(*pic, engine::ContentPosition(*tool));
-    pic->isVisible = true;
-    pic->toFront();
-    const std::weak_ptr<engine::DisplayObject> weak = pic;
-    scene_.tween(pic, {.timeMs = kFrameMs,
-                       .onComplete =
-                           [this, weak, i] {
-                               if (auto p = weak.lock()) p->isVisible = false;
-                               PlayHintSparkle(i + 1);
-                           },
-                       .tag = "next"});
+    ShowFrame(hint_, i, tool, "next", [this, i] { PlayHintSparkle(i + 1); });
 }
 
 void Guidance::PlayCompletionSparkle(const engine::Obj& pos, int i) {
     if (i < 1 || i > kCompletionFrames || !pos) return;
-    if (i > static_cast<int>(completion_.size())) return;
-    const engine::Obj pic = completion_[static_cast<std::size_t>(i - 1)];
-    if (!pic->exists()) return;
-    engine::MoveToContent(*pic, engine::ContentPosition(*pos));
-    pic->isVisible = true;
-    pic->toFront();
-    const std::weak_ptr<engine::DisplayObject> weak = pic;
-    scene_.tween(pic, {.timeMs = kFrameMs,
-                       .onComplete =
-                           [this, weak, pos, i] {
-                               if (auto p = weak.lock()) p->isVisible = false;
-                               PlayCompletionSparkle(pos, i + 1);
-                           },
-                       .tag = "animations"});
+    ShowFrame(completion_, i, pos, "animations",
+              [this, pos, i] { PlayCompletionSparkle(pos, i + 1); });
 }
 
 void Guidance::ShowHintArrowAt(const engine::Obj& target, bool flip) {
@@ -134,7 +127,7 @@ void Guidance::ShowHintArrowAt(const engine::Obj& target, bool flip) {
 void Guidance::ShowBanner(const std::string& file) {
     RemoveBanner();
     if (bannerGroup_ == nullptr) return;
-    auto banner = scene_.engine().newImage("Images/text/" + file, kBannerWidth, kBannerHeight);
+    auto banner = scene_.engine().newImage(kBannerFolder + file, kBannerWidth, kBannerHeight);
     banner->name = "InstructionBanner";
     banner->x = 0.5 * width_;
     banner->y = 0.075 * height_;

@@ -31,6 +31,9 @@ class Guidance {
     static constexpr double kBlinkMs = 300;
     static constexpr double kBannerWidth = 768;
     static constexpr double kBannerHeight = 128;
+    static constexpr const char* kBannerFolder = "Images/text/";
+    static constexpr const char* kCompletionPrefix = "Images/effect/complete/found";
+    static constexpr const char* kHintPrefix = "Images/effect/hint/hint";
 
     // The tool the hint sparkle marks, looked up afresh on every frame of the loop.
     using ToolFinder = std::function<engine::Obj(const std::string& name)>;
@@ -75,6 +78,10 @@ class Guidance {
     const engine::Obj& InstructionBanner() const { return banner_; }
 
   private:
+    // Frame i of the pictures at the object's place for one frame time, then next.
+    void ShowFrame(const std::vector<engine::Obj>& frames, int i, const engine::Obj& at,
+                   const char* tag, std::function<void()> next);
+
     const engine::Scene& scene_;
     ToolFinder findTool_;
     engine::Group* arrowGroup_ = nullptr;

@@ -3,6 +3,7 @@
 #include "procedures/InjectionScene.h"
 
 #include "engine/DisplayHelper.h"
+#include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
@@ -33,6 +34,23 @@ ProcedureDefinition InjectionDefinition() {
                       {"vial", ToolListener::Drag},
                       {"cottonball", ToolListener::CottonCopy}},
     };
+}
+
+void AddInjectionSceneAssets(const ModeProfile& profile, std::vector<AssetEntry>& out) {
+    const ProcedureDefinition def = InjectionDefinition();
+    AddDefinitionAssets(def, out);
+    AddProfileAssets(profile, out);
+    for (const char* banner : {InjectionScene::kDrawBanner, InjectionScene::kPushBanner}) {
+        AddPicture(out, Guidance::kBannerFolder + std::string(banner), Guidance::kBannerWidth,
+                   Guidance::kBannerHeight);
+    }
+    // The syringe takes the size of the needle it replaces.
+    if (profile.content == nullptr || def.toolTable == nullptr) return;
+    for (const LayoutRecord& r : (*profile.content).*def.toolTable) {
+        if (r.NAME == "needle") {
+            AddPicture(out, InjectionScene::kSyringePicture, r.W.value_or(0), r.H.value_or(0));
+        }
+    }
 }
 
 InjectionScene::InjectionScene(const engine::SceneContext& ctx, Shell& shell,
@@ -97,7 +115,7 @@ bool InjectionScene::OnParkedNeedleTouch(engine::TouchEvent& e, const engine::Ob
 }
 
 void InjectionScene::DrawMedicine(const engine::Obj& needle) {
-    ShowBanner("text_injectmeds.png");
+    ShowBanner(kDrawBanner);
     needle->isVisible = false;
     const engine::Vec2 at = ContentPosition(*needle);
     auto s = engine().newImage(kSyringePicture, needle->width(), needle->height());
@@ -152,7 +170,7 @@ bool InjectionScene::OnSyringeTouch(engine::TouchEvent& e, const engine::Obj& ne
 }
 
 void InjectionScene::PushMedicine(const engine::Obj& s, const engine::Obj& needle) {
-    ShowBanner("text_pushmeds.png");
+    ShowBanner(kPushBanner);
     const engine::Vec2 at = ContentPosition(*s);
     const engine::Vec2 off = Place(ip::kPushMark);
     pushMark = MakeTarget("pushMark", at.x + off.x, at.y + off.y);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/manifest.h"
 #include "procedures/CommonSteps.h"
 #include "procedures/PointingArrow.h"
 #include "procedures/ProcedureScene.h"
@@ -36,6 +37,8 @@ PatientArt InjectionPatient(std::string picture, const InjectionPlaces& places);
 
 // The steps, banners, tool tables, first target and listeners of every injection scene.
 ProcedureDefinition InjectionDefinition();
+// The pictures an injection scene of the profile builds in code.
+void AddInjectionSceneAssets(const ModeProfile& profile, std::vector<AssetEntry>& out);
 
 class InjectionScene : public ProcedureScene {
   public:
@@ -46,6 +49,8 @@ class InjectionScene : public ProcedureScene {
     static constexpr double kNeedleFadeMs = 300;
     static constexpr double kCottonWaitMs = 400;
     static constexpr double kPatchScale = 0.5;
+    static constexpr const char* kDrawBanner = "text_injectmeds.png";
+    static constexpr const char* kPushBanner = "text_pushmeds.png";
 
     InjectionScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
                    ModeProfile profile);

@@ -44,6 +44,9 @@ struct ModeProfile {
     // Entry p - 1 serves patient p; the last entry serves every higher number.
     std::vector<PatientArt> patients;
     std::string nextScene;  // "lab", "lab_vaccine"
+    // The tray's tool table when the scene names differ in it (one definition, several
+    // trays); null: the definition's.
+    const RecordList ContentTable::*toolTable = nullptr;
 
     // The patient number the art and places follow for this visit: selectedChar (1 when
     // unset); in vaccine mode every number above 1 counts as 2; never above the number of

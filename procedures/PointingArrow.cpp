@@ -11,7 +11,7 @@ PointingArrowForm PointingArrowForm::Line(double dy, double dx, double rotation)
 }
 
 PointingArrowForm PointingArrowForm::VialDraw() {
-    return Line(250, 0);
+    return Line();
 }
 
 PointingArrowForm PointingArrowForm::IvMedication(double dy, double rotation) {

@@ -23,11 +23,11 @@ struct PointingArrowForm {
     double waitMs = 400;
     std::string tag = "point";
 
-    // The line scenes: "point", 400 ms steps and a wait.
+    // The line, vial-draw and IV medication scenes: "point", 400 ms steps and a wait.
     static PointingArrowForm Line(double dy = 250, double dx = 0, double rotation = 0);
-    // The vial-draw scenes: the line form, 250 straight down.
+    // The vial-draw pushes: the line form, unrotated, 250 down.
     static PointingArrowForm VialDraw();
-    // The IV medication scenes: the line form moving only up or down.
+    // The IV medication gestures: the line form with a vertical offset only.
     static PointingArrowForm IvMedication(double dy = 250, double rotation = 0);
     // The injection scenes: turned up, 200 up in 300 ms, 500 ms fade, no wait, "uparrow".
     static PointingArrowForm Injection();
@@ -37,7 +37,7 @@ struct PointingArrowForm {
 };
 
 // At most one looping arrow of a scene. The arrow and its loop belong to the scene that
-// showed it and go with it; Remove ends them earlier.
+// showed it and go with it; RemovePointingArrow ends them earlier.
 class PointingArrow {
   public:
     PointingArrow() = default;

@@ -138,7 +138,9 @@ void ProcedureScene::BuildTools() {
     overlayGroup_->name = "overlayGroup";
     baseGroup_->insert(overlayGroup_);
 
-    if (def_.toolTable != nullptr) tray_.AddTools(t.*def_.toolTable);
+    const RecordList ContentTable::*table =
+        profile_.toolTable != nullptr ? profile_.toolTable : def_.toolTable;
+    if (table != nullptr) tray_.AddTools(t.*table);
 
     for (const FirstTarget& ft : def_.firstTargets) {
         const std::optional<Placement> at = ft.at ? ft.at : profile_.PlaceFor(patient_, ft.name);
@@ -250,6 +252,14 @@ void ProcedureScene::ReleaseTool(const engine::Obj& tool) {
     tray_.ReturnToTray(tool);
     OnToolReleased(tool);
     ResumeTag("next");
+}
+
+void ProcedureScene::ReturnToTray(const engine::Obj& tool) {
+    if (!tool) return;
+    LetGo(tool);
+    tray_.ReturnToTray(tool);
+    tool->fields<ToolFields>().disabled = false;
+    ListenToTool(tool);
 }
 
 void ProcedureScene::EndDrag(const engine::Obj& tool) {

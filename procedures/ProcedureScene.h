@@ -117,6 +117,9 @@ class ProcedureScene : public engine::Scene {
     void LetGo(const engine::Obj& tool);
     // The "ended" handling of OnToolTouch, also for branches that send a tool home.
     void ReleaseTool(const engine::Obj& tool);
+    // A tool that served its step goes back into play: on its tray place, shown, enabled and
+    // with OnToolTouch again.
+    void ReturnToTray(const engine::Obj& tool);
     // Gives the object OnToolTouch (again), replacing the frame's earlier listener on it.
     void ListenToTool(const engine::Obj& tool);
     // Makes a hidden w x h target at (x, y) in the group (the scene view when null) and gives

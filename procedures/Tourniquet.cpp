@@ -1,6 +1,9 @@
 // The tourniquet, the fist pump and the release.
 #include "procedures/Tourniquet.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/DisplayHelper.h"
 #include "shell/audiodata.h"
 
@@ -31,7 +34,7 @@ void Tourniquet::PlaceBand(const engine::Obj& band) {
     }
     scene_.view().insert(pic);
     picture = pic;
-    scene_.ShowBanner("text_pump.png");
+    scene_.ShowBanner(kPumpBanner);
     FistPump(band);
 }
 
@@ -49,7 +52,9 @@ void Tourniquet::FistPump(const engine::Obj& band) {
 }
 
 bool Tourniquet::OnHandTouch(engine::TouchEvent& e, const engine::Obj& band) {
-    if (e.phase != engine::Phase::Ended || handListener_ == 0) return false;
+    // A cancelled touch counts as lifted: the finger was there when the touch was lost.
+    const bool ended = e.phase == engine::Phase::Ended || e.phase == engine::Phase::Cancelled;
+    if (!ended || handListener_ == 0) return false;
     handArea->removeListener(handListener_);
     handListener_ = 0;
     Pump(band, 1);
@@ -135,6 +140,52 @@ bool Tourniquet::OnReleaseTouch(engine::TouchEvent& e, const engine::Obj& finish
                  picture,
                  {.alpha = 0, .timeMs = kReleaseFadeMs, .onComplete = wait, .tag = "animations"});
          }});
+}
+
+namespace {
+
+PatientArt Arm(const ContentTable& t, const std::string& figure, const char* set, int frames,
+               Placement tourniquet, std::optional<Placement> veinJump = std::nullopt) {
+    PatientArt art;
+    art.places["bandTarget"] = {0.4 * t.W_, 0.15 * t.H_};
+    art.places["swabTarget"] = {0.5 * t.W_, 0.35 * t.H_};
+    for (int i = 0; i < frames; ++i) {
+        art.pictures.push_back("Vornel_" + figure + "Arm_BG" + set + std::string(1, char('a' + i)) +
+                               ".png");
+    }
+    art.places["tourniquet"] = tourniquet;
+    if (veinJump) art.places["tourniquetVein"] = *veinJump;
+    return art;
+}
+
+}  // namespace
+
+ProcedureDefinition TourniquetDrawDefinition(Steps stepList, Steps bannerList) {
+    return {
+        .StepList = std::move(stepList),
+        .BannerList = std::move(bannerList),
+        // Placed by the profile: the same for every patient of both modes.
+        .firstTargets = {{.name = "bandTarget", .tools = {"band"}},
+                         {.name = "swabTarget", .w = 120, .h = 600, .tools = {"alcohol"}}},
+        .listeners = {{"band", ToolListener::Drag},
+                      {"alcohol", ToolListener::SwabCopy},
+                      {"needle", ToolListener::Drag},
+                      {"vial", ToolListener::Drag},
+                      {"cottonball", ToolListener::CottonCopy}},
+    };
+}
+
+std::vector<PatientArt> TourniquetArms(PlayMode mode, const ContentTable& t) {
+    const double W = t.W_, H = t.H_;
+    if (mode == PlayMode::Standard) {
+        return {
+            Arm(t, "Boy", "1", 2, {0.475 * W, 0.22 * H, 0}, Placement{0.475 * W, 0.185 * H}),
+            Arm(t, "Girl", "1", 3, {0.45 * W, 0.24 * H, 25}),
+            Arm(t, "Boy", "2", 3, {0.435 * W, 0.24 * H, 20}),
+        };
+    }
+    const Placement fixed{0.475 * W, 0.185 * H, 0};
+    return {Arm(t, "Boy", "1", 3, fixed), Arm(t, "Girl", "1", 3, fixed)};
 }
 
 }  // namespace medplay

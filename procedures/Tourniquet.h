@@ -2,6 +2,8 @@
 // release that closes the cotton step.
 #pragma once
 
+#include <vector>
+
 #include "engine/DisplayObject.h"
 #include "procedures/ProcedureScene.h"
 
@@ -35,7 +37,9 @@ class Tourniquet {
     static constexpr double kVeinFadeMs = 300;
     static constexpr double kReleaseFadeMs = 400;
     static constexpr double kReleaseWaitMs = 400;
-    static constexpr double kArrowShift = 75;  // the hint arrow stands this much further left
+    static constexpr double kArrowShift = 75;
+    static constexpr const char* kPumpBanner =
+        "text_pump.png";  // the hint arrow stands this much further left
 
     explicit Tourniquet(ProcedureScene& scene, TourniquetLayout layout = {});
     Tourniquet(const Tourniquet&) = delete;
@@ -67,5 +71,16 @@ class Tourniquet {
     engine::ListenerId handListener_ = 0;
     engine::ListenerId releaseListener_ = 0;
 };
+
+// What the draws with a tourniquet share in their definition: the band and swab targets at the
+// patient's places, and the listeners of the band, swab, needle, vial and cotton ball.
+ProcedureDefinition TourniquetDrawDefinition(Steps stepList, Steps bannerList);
+
+// The arms of the blood draws with a tourniquet, patient 1 first: the pictures "Vornel_" figure
+// "Arm_BG" set frame ".png" (standard: a boy with two frames, a girl and a second boy with
+// three; vaccine: a boy and a girl with three), the band and swab targets ("bandTarget",
+// "swabTarget"), and the tourniquet's place with, for the standard first boy, the place it
+// jumps to as the vein shows ("tourniquetVein").
+std::vector<PatientArt> TourniquetArms(PlayMode mode, const ContentTable& table);
 
 }  // namespace medplay

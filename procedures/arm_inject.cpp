@@ -61,4 +61,10 @@ void RegisterArmInject(Shell& shell) {
     }
 }
 
+void AddArmInjectAssets(std::vector<AssetEntry>& out) {
+    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+        AddInjectionSceneAssets(ArmProfile(mode), out);
+    }
+}
+
 }  // namespace medplay

@@ -56,4 +56,10 @@ void RegisterButtInject(Shell& shell) {
     }
 }
 
+void AddButtInjectAssets(std::vector<AssetEntry>& out) {
+    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+        AddInjectionSceneAssets(ButtProfile(mode), out);
+    }
+}
+
 }  // namespace medplay

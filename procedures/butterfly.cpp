@@ -1,10 +1,11 @@
 // The butterfly blood draw, "butterfly" and "butterfly_vaccine": band and fist pump, wipe,
 // butterfly needle, three vials filled drop by drop, cotton ball and tourniquet release.
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "procedures/CommonSteps.h"
+#include "procedures/ProcedureAssets.h"
 #include "procedures/Tourniquet.h"
 #include "procedures/procedures.h"
 
@@ -14,8 +15,31 @@ namespace {
 
 constexpr const char* kDropPicture = "Images/tools/Vornel_ButterflyNeedle1e.png";
 constexpr const char* kFillPrefix = "Images/tools/Vornel_BloodVial1";
+constexpr double kDropWidth = 26;
+constexpr double kDropHeight = 31;
 constexpr int kDropsPerVial = 5;
 constexpr int kVials = 3;
+// The fill pictures after drops 1 to 4, at the vial's own size.
+constexpr const char* kFillLetters[] = {"b", "c", "d", "e"};
+constexpr double kFillWidth = 159;
+constexpr double kFillHeight = 349;
+
+// The inserted needle: two arm pictures and the needle in front of them.
+struct NeedlePicture {
+    const char* letter;
+    double w;
+    double h;
+    double fx;  // place, as fractions of the content area
+    double fy;
+};
+constexpr NeedlePicture kNeedlePictures[] = {
+    {"c", 330, 351, 0.666, 0.5},
+    {"d", 330, 351, 0.666, 0.5},  // fades in
+    {"b", 274, 361, 0.522, 0.275},
+};
+std::string NeedlePicturePath(const NeedlePicture& p) {
+    return std::string("Images/tools/Vornel_ButterflyNeedle1") + p.letter + ".png";
+}
 
 class Butterfly : public ProcedureScene {
   public:
@@ -61,19 +85,16 @@ class Butterfly : public ProcedureScene {
         if (needleGroup_) needleGroup_->removeSelf();
         needleGroup_ = std::make_shared<engine::Group>();
         needleGroup_->name = "needleGroup";
-        auto pic = [this](const char* letter, double w, double h, engine::Vec2 at) {
-            auto p = engine().newImage(
-                std::string("Images/tools/Vornel_ButterflyNeedle1") + letter + ".png", w, h);
-            p->name = std::string("needle1") + letter;
-            p->x = at.x;
-            p->y = at.y;
+        engine::Obj inserted;
+        for (const NeedlePicture& n : kNeedlePictures) {
+            auto p = engine().newImage(NeedlePicturePath(n), n.w, n.h);
+            p->name = std::string("needle1") + n.letter;
+            p->x = At(n.fx, n.fy).x;
+            p->y = At(n.fx, n.fy).y;
             needleGroup_->insert(p);
-            return p;
-        };
-        pic("c", 330, 351, At(0.666, 0.5));
-        auto inserted = pic("d", 330, 351, At(0.666, 0.5));
+            if (std::string_view(n.letter) == "d") inserted = p;
+        }
         inserted->alpha = 0;
-        pic("b", 274, 361, At(0.522, 0.275));  // in front of the other two
         view().insert(needleGroup_);
         auto fadeIn = [this, inserted, needle] {
             tween(inserted, {.alpha = 1,
@@ -90,7 +111,7 @@ class Butterfly : public ProcedureScene {
 
     // One drop falls into the vial; the next follows until the vial is full.
     void DropFill(const engine::Obj& vial, const engine::Obj& fill) {
-        auto drop = engine().newImage(kDropPicture, 26, 31);
+        auto drop = engine().newImage(kDropPicture, kDropWidth, kDropHeight);
         drop->name = "drop";
         const engine::Vec2 at = At(0.792, 0.465);
         drop->x = at.x;
@@ -116,9 +137,9 @@ class Butterfly : public ProcedureScene {
         ++dropCount_;
         if (dropCount_ < kDropsPerVial) {
             if (fill) fill->removeSelf();
-            static constexpr const char* kLetters[] = {"b", "c", "d", "e"};
-            auto next = engine().newImage(
-                std::string(kFillPrefix) + kLetters[dropCount_ - 1] + ".png", 159, 349);
+            auto next =
+                engine().newImage(std::string(kFillPrefix) + kFillLetters[dropCount_ - 1] + ".png",
+                                  kFillWidth, kFillHeight);
             next->name = "vialFill";
             next->xScale = next->yScale = 0.5;
             view().insert(next);
@@ -162,57 +183,34 @@ class Butterfly : public ProcedureScene {
 };
 
 ProcedureDefinition ButterflyDefinition() {
-    return {
-        .StepList = {{"band", "alcohol", "needle", "vial", "cottonball"}},
-        .BannerList = {{"text_applyband.png", "text_alcoholswab.png", "text_butterflyneedle.png",
-                        "text_bloodvial.png", "text_bandaid.png"}},
-        .toolTable = &ContentTable::BUTTERFLY_TOOLS,
-        .decorationTable = &ContentTable::BUTTERFLY_OBJ,
-        // Placed by the profile: the same for every patient of both modes.
-        .firstTargets = {{.name = "bandTarget", .tools = {"band"}},
-                         {.name = "swabTarget", .w = 120, .h = 600, .tools = {"alcohol"}}},
-        .listeners = {{"band", ToolListener::Drag},
-                      {"alcohol", ToolListener::SwabCopy},
-                      {"needle", ToolListener::Drag},
-                      {"vial", ToolListener::Drag},
-                      {"cottonball", ToolListener::CottonCopy}},
-    };
-}
-
-// Pictures of one arm: "Vornel_" word "Arm_BG" set letter ".png", frames a, b and c; the
-// tourniquet's place, and the place it jumps to when the vein shows, if it does.
-PatientArt Arm(const ContentTable& t, const std::string& word, const char* set, int frames,
-               Placement tourniquet, std::optional<Placement> veinJump = std::nullopt) {
-    PatientArt art;
-    art.places["bandTarget"] = {0.4 * t.W_, 0.15 * t.H_};
-    art.places["swabTarget"] = {0.5 * t.W_, 0.35 * t.H_};
-    for (int i = 0; i < frames; ++i) {
-        art.pictures.push_back("Vornel_" + word + "Arm_BG" + set + std::string(1, char('a' + i)) +
-                               ".png");
-    }
-    art.places["tourniquet"] = tourniquet;
-    if (veinJump) art.places["tourniquetVein"] = *veinJump;
-    return art;
+    ProcedureDefinition d = TourniquetDrawDefinition(
+        {{"band", "alcohol", "needle", "vial", "cottonball"}},
+        {{"text_applyband.png", "text_alcoholswab.png", "text_butterflyneedle.png",
+          "text_bloodvial.png", "text_bandaid.png"}});
+    d.toolTable = &ContentTable::BUTTERFLY_TOOLS;
+    d.decorationTable = &ContentTable::BUTTERFLY_OBJ;
+    return d;
 }
 
 ModeProfile ButterflyProfile(PlayMode mode) {
     ModeProfile p = MakeModeProfile(mode, "butterfly", "lab");
-    const ContentTable& t = *p.content;
-    const double W = t.W_, H = t.H_;
-    if (mode == PlayMode::Standard) {
-        p.patients = {
-            Arm(t, "Boy", "1", 2, {0.475 * W, 0.22 * H, 0}, Placement{0.475 * W, 0.185 * H}),
-            Arm(t, "Girl", "1", 3, {0.45 * W, 0.24 * H, 25}),
-            Arm(t, "Boy", "2", 3, {0.435 * W, 0.24 * H, 20}),
-        };
-    } else {
-        const Placement fixed{0.475 * W, 0.185 * H, 0};
-        p.patients = {Arm(t, "Boy", "1", 3, fixed), Arm(t, "Girl", "1", 3, fixed)};
-    }
+    p.patients = TourniquetArms(mode, *p.content);
     return p;
 }
 
 }  // namespace
+
+void AddButterflyAssets(std::vector<AssetEntry>& out) {
+    AddDefinitionAssets(ButterflyDefinition(), out);
+    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
+        AddProfileAssets(ButterflyProfile(mode), out);
+    }
+    for (const NeedlePicture& n : kNeedlePictures) AddPicture(out, NeedlePicturePath(n), n.w, n.h);
+    AddPicture(out, kDropPicture, kDropWidth, kDropHeight);
+    for (const char* letter : kFillLetters) {
+        AddPicture(out, std::string(kFillPrefix) + letter + ".png", kFillWidth, kFillHeight);
+    }
+}
 
 void RegisterButterfly(Shell& shell) {
     for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {

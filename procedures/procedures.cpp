@@ -7,6 +7,7 @@ void RegisterProcedureScenes(Shell& shell) {
     RegisterArmInject(shell);
     RegisterButtInject(shell);
     RegisterButterfly(shell);
+    RegisterVialDraws(shell);
 }
 
 }  // namespace medplay

@@ -3,33 +3,33 @@
 // preloaded only after the main menu was requested.
 #include "shell/StartUp.h"
 
-#include <charconv>
-#include <system_error>
+#include <filesystem>
+#include <string>
 
 #include "content/data.h"
+#include "engine/FileIo.h"
+#include "shell/AlbumRing.h"
 #include "shell/WaterfallSettings.h"
 #include "shell/audiodata.h"
 
 namespace medplay {
 
-int ParseImagesSaved(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (text.empty()) return 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;  // signs, fractions and garbage
+namespace {
+
+// A save killed before its rename leaves its temporary file; nothing else ever removes it.
+void RemoveLeftovers(engine::Engine& engine) {
+    const engine::Files& files = engine.files();
+    for (const std::filesystem::path& folder :
+         {files.root(engine::BaseDir::Documents), engine.device().albumFolder()}) {
+        if (folder.empty()) continue;
+        if (const int n = engine::RemoveLeftoverTemporaries(folder); n > 0) {
+            engine.log().info("removed " + std::to_string(n) + " unfinished files from " +
+                              folder.string());
+        }
     }
-    int n = 0;
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (err != std::errc() || end != text.data() + text.size()) return 0;
-    return n <= kMaxSavedImages ? n : 0;
 }
 
-int ReadImagesSaved(const engine::Files& files) {
-    auto text = files.readText(kImagesSavedFile, engine::BaseDir::Documents);
-    return text ? ParseImagesSaved(*text) : 0;
-}
+}  // namespace
 
 void StartUp(Shell& shell, const StartHooks& hooks) {
     engine::Engine& engine = shell.engine();
@@ -40,9 +40,11 @@ void StartUp(Shell& shell, const StartHooks& hooks) {
     audiodata();
     shell.soundHandles.clear();
 
+    RemoveLeftovers(engine);
     // Read back rather than reset, so the first save after a relaunch does not overwrite
     // picture 1.
-    shell.imagesSaved = ReadImagesSaved(engine.files());
+    WarnIfAlbumRingOff(engine);
+    shell.imagesSaved = AlbumRingReadBack(engine.files(), engine.log());
 
     shell.ENABLE_DEMO_GAME_BUTTON = true;
     shell.DEMO_GAME_URL = kDemoGameUrl;
@@ -50,6 +52,7 @@ void StartUp(Shell& shell, const StartHooks& hooks) {
 
     WaterfallSettings ads = LoadWaterfallOrder(engine.files());
     if (!ads.problem.empty()) engine.log().warning(ads.problem + "; no advertising");
+    for (const std::string& entry : ads.skipped) engine.log().warning(entry + "; entry skipped");
     shell.WATERFALL_ORDER = std::move(ads.order);
     if (hooks.initializeWaterfall) hooks.initializeWaterfall(shell);
 

@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 WaterfallSettings Fail(std::string problem) {
-    return {{}, std::move(problem)};
+    return {{}, std::move(problem), {}};
 }
 
 // A text field that may be absent; false when present with another type.
@@ -29,30 +29,40 @@ WaterfallSettings ParseWaterfallOrder(std::string_view text) {
     const json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return Fail("not valid JSON");
     if (!doc.is_array()) return Fail("not a list of networks");
-    WaterfallOrder order;
+    WaterfallSettings out;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& item = doc[i];
         const std::string where = "entry " + std::to_string(i + 1) + ": ";
-        if (!item.is_object()) return Fail(where + "not an object");
         WaterfallEntry e;
-        if (!ReadText(item, "adType", e.adType)) return Fail(where + "adType is not a text");
-        if (e.adType != "applovin" && e.adType != "admob") {
-            return Fail(where + "adType is neither \"applovin\" nor \"admob\"");
+        const char* bad = nullptr;
+        if (!item.is_object()) {
+            bad = "not an object";
+        } else if (!ReadText(item, "adType", e.adType)) {
+            bad = "adType is not a text";
+        } else if (e.adType != "applovin" && e.adType != "admob") {
+            bad = "adType is neither \"applovin\" nor \"admob\"";
+        } else if (!ReadText(item, "INT_ID", e.INT_ID)) {
+            bad = "INT_ID is not a text";
+        } else if (!ReadText(item, "BANNER_ID", e.BANNER_ID)) {
+            bad = "BANNER_ID is not a text";
         }
-        if (!ReadText(item, "INT_ID", e.INT_ID)) return Fail(where + "INT_ID is not a text");
-        if (!ReadText(item, "BANNER_ID", e.BANNER_ID))
-            return Fail(where + "BANNER_ID is not a text");
-        order.push_back(std::move(e));
+        if (bad != nullptr) {
+            out.skipped.push_back(where + bad);
+        } else {
+            out.order.push_back(std::move(e));
+        }
     }
-    return {std::move(order), {}};
+    return out;
 }
 
 WaterfallSettings LoadWaterfallOrder(const engine::Files& files) {
     const std::string prefix = std::string("advertising settings \"") + kAdSettingsFile + "\": ";
-    auto text = files.readText(kAdSettingsFile, engine::BaseDir::Resource);
-    if (!text) return Fail(prefix + "missing or unreadable");
+    std::string why;
+    auto text = files.readText(kAdSettingsFile, engine::BaseDir::Resource, &why);
+    if (!text) return Fail(prefix + "missing or unreadable (" + why + ")");
     WaterfallSettings s = ParseWaterfallOrder(*text);
     if (!s.problem.empty()) s.problem = prefix + s.problem;
+    for (std::string& line : s.skipped) line = prefix + line;
     return s;
 }
 

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "content/data.h"
+#include "game.h"
 
 namespace {
 
 void PrintManifest() {
     std::string previous;
-    for (const medplay::AssetEntry& entry : medplay::BuildAssetManifest()) {
+    for (const medplay::AssetEntry& entry : medplay::GameAssetManifest()) {
         std::string line = medplay::FormatAssetLine(entry);
         // Sizes that differ only past the printed precision would repeat a line.
         if (line == previous) continue;

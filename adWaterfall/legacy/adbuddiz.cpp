@@ -55,9 +55,9 @@ void AdBuddiz::onReport(const engine::ads::AdReport& r) {
             engine_.log().console("didHideAd");
             break;
         case AdPhase::Failed:
-            engine_.log().console(
-                ads::ScrubIdentifiers("didFailToShowAd - " + r.detail,
-                                      {settings_.ADBUDDIZ_ANDROID_ID, settings_.ADBUDDIZ_IOS_ID}));
+            engine_.log().console("didFailToShowAd - " +
+                                  ads::ScrubIdentifiers(r.detail, {settings_.ADBUDDIZ_ANDROID_ID,
+                                                                   settings_.ADBUDDIZ_IOS_ID}));
             break;
     }
 }

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <random>
+
+#include "engine/FileIo.h"
 
 namespace engine {
 
@@ -23,12 +24,9 @@ constexpr unsigned char kTinyPng[] = {
     0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
     0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-bool WriteTinyPng(const fs::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng);
-    out.flush();
-    return static_cast<bool>(out);
+WriteOutcome WriteTinyPng(const fs::path& file, Placing placing) {
+    return WriteWholeFile(
+        file, std::string_view(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng), placing);
 }
 }  // namespace
 
@@ -91,7 +89,7 @@ std::vector<std::string> RecordingMixer::playedFiles() const {
 }
 
 bool RecordingDevice::saveObjectPng(const DisplayObject&, const fs::path& file) {
-    if (!WriteTinyPng(file)) return false;
+    if (!WriteTinyPng(file, Placing::Replace)) return false;
     saves.push_back(file);
     return true;
 }
@@ -100,9 +98,9 @@ bool RecordingDevice::captureToAlbum() {
     if (failCaptures) return false;
     std::error_code ec;
     fs::create_directories(album_, ec);
-    const fs::path file = album_ / ("capture" + std::to_string(captures.size() + 1) + ".png");
-    if (!WriteTinyPng(file)) return false;
-    captures.push_back(file);
+    const WriteOutcome out = WriteTinyPng(album_ / "capture.png", Placing::KeepOld);
+    if (!out) return false;
+    captures.push_back(out.file);
     return true;
 }
 

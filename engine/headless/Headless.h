@@ -62,7 +62,8 @@ class RecordingMixer : public Mixer {
     std::vector<SoundCall> calls_;
 };
 
-// Records links, saves and captures. Saves write a small valid PNG so files can be checked.
+// Records links, saves and captures. Saves write a small valid PNG through the checked writer,
+// so files can be checked and disk faults reach them.
 class RecordingDevice : public DeviceBackend {
   public:
     explicit RecordingDevice(std::filesystem::path albumDir) : album_(std::move(albumDir)) {}
@@ -78,6 +79,7 @@ class RecordingDevice : public DeviceBackend {
     bool failCaptures = false;
     bool statusBarHidden = false;
     const std::filesystem::path& albumDir() const { return album_; }
+    std::filesystem::path albumFolder() const override { return album_; }
 
   private:
     std::filesystem::path album_;

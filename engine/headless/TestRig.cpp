@@ -47,7 +47,7 @@ TestRig::TestRig(RigOptions options)
     p.text = &text_;
     p.resourceDir = resource_;
     p.documentsDir = documents_;
-    engine_ = std::make_unique<Engine>(p);
+    engine_ = std::make_unique<Engine>(p, options.engine);
     engine_->random().seed(options.seed);
     engine_->log().setQuiet(options.quietLog);
     engine_->log().setTap([this](LogLevel l, const std::string& s) {
@@ -279,6 +279,21 @@ std::vector<std::string> TestRig::consoleLines() const {
 bool TestRig::logged(const std::string& fragment) const {
     return std::any_of(logLines_.begin(), logLines_.end(),
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+std::size_t TestRig::timesLogged(const std::string& fragment) const {
+    return static_cast<std::size_t>(
+        std::count_if(logLines_.begin(), logLines_.end(),
+                      [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+void TestRig::clearRecords() {
+    events_.clear();
+    logLines_.clear();
+    logLevels_.clear();
+    mixer_.clear();
+    device_.saves.clear();
+    device_.captures.clear();
 }
 
 std::size_t TestRig::leakedSceneWork() const {

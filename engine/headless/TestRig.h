@@ -45,6 +45,7 @@ struct RigOptions {
     // Empty: a fresh temporary folder.
     std::filesystem::path documentsDir;
     bool quietLog = true;  // keep stderr clean; lines are still recorded
+    EngineConfig engine;   // content area and frame rate
 };
 
 class TestRig {
@@ -116,6 +117,9 @@ class TestRig {
     const std::vector<AppEvent>& events() const { return events_; }
     std::vector<std::string> eventNames() const;
     void clearEvents() { events_.clear(); }
+    // Forgets the events, log lines, sound calls, saves and captures recorded so far, so that
+    // a long run does not grow by its records.
+    void clearRecords();
     std::size_t countEvents(const std::string& name) const;
     // The last event of that name, or null.
     const AppEvent* lastEvent(const std::string& name) const;
@@ -125,6 +129,8 @@ class TestRig {
     const std::vector<std::string>& logLines() const { return logLines_; }
     std::vector<std::string> consoleLines() const;
     bool logged(const std::string& fragment) const;
+    // How many lines hold the fragment.
+    std::size_t timesLogged(const std::string& fragment) const;
     std::vector<std::string> liveTweenTags() const { return engine_->tweens().liveTags(); }
     std::size_t liveTimers() const { return engine_->timers().count(); }
     std::size_t liveTweens() const { return engine_->tweens().count(); }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/PictureCheck.h"
 
 namespace engine::sdl {
 
@@ -137,13 +138,14 @@ const Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path)
         p.fullPath = full->lexically_normal().string();
         std::error_code ec;
         if (fs::is_regular_file(*full, ec)) {
-            if (SDL_Surface* s = IMG_Load(p.fullPath.c_str())) {
+            std::string refused;
+            if (SDL_Surface* s = LoadCheckedPicture(renderer_, p.fullPath, refused)) {
                 p.texture = MakeTexture(renderer_, s);
                 p.width = s->w;
                 p.height = s->h;
                 SDL_FreeSurface(s);
             }
-            if (p.texture == nullptr) why = SDL_GetError();
+            if (p.texture == nullptr) why = refused.empty() ? SDL_GetError() : refused;
         }
     } else if (!path.empty()) {
         why = "path outside its folder";

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kScreenshotFrames = 60;
+// An offscreen picture of more pixels than this (4096 x 4096) is refused.
+constexpr long kMaxOffscreenPixels = 4096L * 4096;
 
 std::optional<int> ParseInt(std::string_view s) {
     int v = 0;
@@ -38,18 +40,38 @@ fs::path SdlPath(char* p, const fs::path& fallback) {
     return out;
 }
 
+// SDL's own folder for the app's files, created by SDL; empty when there is none. Never a
+// shared folder instead: the gallery would show and delete files that are not the game's.
+fs::path DocumentsDir(std::string& why) {
+    char* p = SDL_GetPrefPath("", "medplay");
+    if (p == nullptr) {
+        why = SDL_GetError();
+        return {};
+    }
+    return SdlPath(p, {});
+}
+
+fs::path AlbumDir() {
+    const fs::path pictures = PicturesDir();
+    return pictures.empty() ? fs::path() : pictures / "medplay";
+}
+
 // The engine, its services and the renderer, on whichever SDL renderer the app draws with.
 struct Session {
-    Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, bool withAudio)
-        : fonts(ResourceDir(opt)), text(fonts), device(PicturesDir() / "medplay") {
+    Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, const EngineConfig& config,
+            bool withAudio)
+        : fonts(ResourceDir(opt)), text(fonts), device(AlbumDir()) {
         if (withAudio) mixer = std::make_unique<SdlMixer>();
         Platform p;
         p.mixer = mixer ? static_cast<Mixer*>(mixer.get()) : &silent;
         p.device = &device;
         p.text = &text;
         p.resourceDir = ResourceDir(opt);
-        p.documentsDir = SdlPath(SDL_GetPrefPath("", "medplay"), fs::temp_directory_path());
-        engine = std::make_unique<Engine>(p);
+        std::string why;
+        p.documentsDir = DocumentsDir(why);
+        engine = std::make_unique<Engine>(p, config);
+        // The game says once that saving is off; why it is, only here.
+        if (p.documentsDir.empty()) engine->log().info("no documents folder: " + why);
         if (mixer) mixer->setLog(&engine->log());
         renderer = std::make_unique<Renderer>(sdlRenderer, engine->files(), engine->log(), &fonts);
         device.attach(*renderer, *engine);
@@ -110,20 +132,21 @@ int StartGame(Session& s, const AppOptions& opt, const StartFunction& start) {
     return 0;
 }
 
-int RunOffscreen(const AppOptions& opt, const StartFunction& start) {
+int RunOffscreen(const AppOptions& opt, const EngineConfig& config, const StartFunction& start) {
     SdlLibraries libs(0);
     if (!libs.ok()) {
         std::fprintf(stderr, "medplay: cannot start SDL: %s\n", libs.error().c_str());
         return 1;
     }
-    const WindowSize size = opt.window.value_or(WindowSize{768, 1136});
+    const WindowSize size = opt.window.value_or(
+        WindowSize{static_cast<int>(config.contentWidth), static_cast<int>(config.contentHeight)});
     SoftwareCanvas canvas(size.width, size.height);
     if (!canvas.ok()) {
         std::fprintf(stderr, "medplay: cannot make a %dx%d surface: %s\n", size.width, size.height,
                      SDL_GetError());
         return 1;
     }
-    Session s(canvas.renderer(), opt, false);
+    Session s(canvas.renderer(), opt, config, false);
     if (int rc = StartGame(s, opt, start); rc != 0) return rc;
     const int frames = opt.frames > 0 ? opt.frames : kScreenshotFrames;
     for (int i = 0; i < frames; ++i) {
@@ -132,8 +155,9 @@ int RunOffscreen(const AppOptions& opt, const StartFunction& start) {
     }
     s.drawFrame(canvas.renderer(), size.width, size.height);
     canvas.flush();
-    if (!SavePng(canvas.surface(), opt.screenshot)) {
-        std::fprintf(stderr, "medplay: cannot write %s\n", opt.screenshot.string().c_str());
+    if (const WriteOutcome out = SavePng(canvas.surface(), opt.screenshot); !out) {
+        std::fprintf(stderr, "medplay: cannot write %s: %s\n", opt.screenshot.string().c_str(),
+                     out.error.c_str());
         return 1;
     }
     return 0;
@@ -147,31 +171,65 @@ SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-bool SaveWindow(SDL_Renderer* r, int w, int h, const fs::path& file) {
+WriteOutcome SaveWindow(SDL_Renderer* r, int w, int h, const fs::path& file) {
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!shot) return false;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
-        return false;
+    if (!shot ||
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        return {{}, std::string("cannot read the window: ") + SDL_GetError()};
     }
     return SavePng(shot.get(), file);
 }
 
-int RunWindow(const AppOptions& opt, const StartFunction& start) {
+// The drivers that draw nowhere: taken only when asked for by name, never as a fallback.
+bool DrawsNowhere(const char* driver) {
+    if (driver == nullptr) return true;
+    const std::string_view d = driver;
+    if (d != "offscreen" && d != "dummy") return false;
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    // A list of names, such as "x11,offscreen".
+    for (std::string_view asked = hint != nullptr ? hint : ""; !asked.empty();) {
+        const auto comma = asked.find(',');
+        if (asked.substr(0, comma) == d) return false;
+        asked = comma == std::string_view::npos ? std::string_view() : asked.substr(comma + 1);
+    }
+    return true;
+}
+
+// A window never larger than the part of the display it may use.
+WindowSize Clamped(WindowSize size, const SDL_Rect& usable) {
+    if (usable.w > 0) size.width = std::min(size.width, usable.w);
+    if (usable.h > 0) size.height = std::min(size.height, usable.h);
+    return size;
+}
+
+int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunction& start) {
     SdlLibraries libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    if (!libs.ok() || SDL_GetNumVideoDisplays() < 1) {
+    const char* driver = libs.ok() ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!libs.ok() || SDL_GetNumVideoDisplays() < 1 || DrawsNowhere(driver)) {
+        const std::string why = !libs.ok() ? libs.error()
+                                : SDL_GetNumVideoDisplays() < 1
+                                    ? std::string("no video display")
+                                    : std::string("only SDL's \"") + driver + "\" driver";
         std::fprintf(stderr,
                      "medplay: no display to open the window on (%s).\n"
                      "Run it on a desktop, or draw without a window: "
                      "medplay --offscreen --screenshot FILE\n",
-                     libs.ok() ? "no video display" : libs.error().c_str());
+                     why.c_str());
         return 1;
     }
     const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    WindowSize size{480, 710};
+    // Without the display's bounds: 480 wide, of the content's proportions.
+    WindowSize size{480, static_cast<int>(480 * config.contentHeight / config.contentWidth)};
+    SDL_Rect usable{};
+    const bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (opt.window) {
-        size = *opt.window;
-    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        size = InitialWindowSize(usable.w, usable.h, 768, 1136);
+        size = bounds ? Clamped(*opt.window, usable) : *opt.window;
+        if (size.width != opt.window->width || size.height != opt.window->height) {
+            std::fprintf(stderr, "medplay: the display has room for %dx%d; the window is %dx%d\n",
+                         usable.w, usable.h, size.width, size.height);
+        }
+    } else if (bounds) {
+        size = InitialWindowSize(usable.w, usable.h, config.contentWidth, config.contentHeight);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Window* window =
@@ -190,7 +248,7 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
     }
     int rc = 0;
     {
-        Session s(r, opt, audio);
+        Session s(r, opt, config, audio);
         if (SDL_RendererInfo info; SDL_GetRendererInfo(r, &info) == 0) {
             s.engine->log().info(std::string("renderer ") + info.name +
                                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ""));
@@ -227,10 +285,12 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
             SDL_GetRendererOutputSize(r, &ow, &oh);
             s.drawFrame(r, ow, oh);
             if (fixed && frame >= frames) {
-                if (!opt.screenshot.empty() && !SaveWindow(r, ow, oh, opt.screenshot)) {
-                    std::fprintf(stderr, "medplay: cannot write %s\n",
-                                 opt.screenshot.string().c_str());
-                    rc = 1;
+                if (!opt.screenshot.empty()) {
+                    if (const WriteOutcome out = SaveWindow(r, ow, oh, opt.screenshot); !out) {
+                        std::fprintf(stderr, "medplay: cannot write %s: %s\n",
+                                     opt.screenshot.string().c_str(), out.error.c_str());
+                        rc = 1;
+                    }
                 }
                 running = false;
             }
@@ -238,7 +298,7 @@ int RunWindow(const AppOptions& opt, const StartFunction& start) {
             // Where vsync is missing, hold the loop near the display rate.
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;
-            const double budget = 1000.0 / 60;
+            const double budget = s.engine->frameMs();
             if (spent < budget - 1) SDL_Delay(static_cast<Uint32>(budget - spent));
         }
     }
@@ -322,6 +382,10 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         }
     }
     if (o.offscreen && o.screenshot.empty()) out.error = "--offscreen needs --screenshot FILE";
+    if (o.offscreen && o.window &&
+        static_cast<long>(o.window->width) * o.window->height > kMaxOffscreenPixels) {
+        out.error = "--offscreen draws at most 4096x4096 pixels; --window asks for more";
+    }
     if (!o.assetsDir.empty()) {
         std::error_code ec;
         if (!fs::is_directory(o.assetsDir, ec)) {
@@ -331,7 +395,7 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
     return out;
 }
 
-int RunSdlApp(int argc, char** argv, const StartFunction& start) {
+int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start) {
     const ParsedOptions parsed = ParseAppOptions(argc, argv);
     if (parsed.help) {
         std::fputs(AppUsage(), stdout);
@@ -341,8 +405,8 @@ int RunSdlApp(int argc, char** argv, const StartFunction& start) {
         std::fprintf(stderr, "medplay: %s\n%s", parsed.error.c_str(), AppUsage());
         return 2;
     }
-    return parsed.options.offscreen ? RunOffscreen(parsed.options, start)
-                                    : RunWindow(parsed.options, start);
+    return parsed.options.offscreen ? RunOffscreen(parsed.options, config, start)
+                                    : RunWindow(parsed.options, config, start);
 }
 
 }  // namespace engine::sdl

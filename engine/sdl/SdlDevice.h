@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/FileIo.h"
 
 struct SDL_Surface;
 
@@ -16,14 +18,18 @@ namespace engine::sdl {
 class Renderer;
 
 // The user's pictures folder: XDG_PICTURES_DIR, else the one named in user-dirs.dirs, else
-// ~/Pictures.
+// ~/Pictures; empty when there is no home folder either.
 std::filesystem::path PicturesDir();
-// Writes the surface as a PNG through a temporary file beside it, so a failed write leaves no
-// half a picture. False on failure (a missing or unwritable folder).
-bool SavePng(SDL_Surface* surface, const std::filesystem::path& file);
+// The surface as the bytes of a PNG file; none when it cannot be encoded.
+std::optional<std::string> EncodePng(SDL_Surface* surface);
+// Encodes the surface and writes it through WriteWholeFile: the outcome names the file, and
+// an error for a surface that cannot be encoded or a file that was not written whole.
+WriteOutcome SavePng(SDL_Surface* surface, const std::filesystem::path& file,
+                     Placing placing = Placing::Replace);
 
 class SdlDevice : public DeviceBackend {
   public:
+    // An empty album folder: captures fail.
     explicit SdlDevice(std::filesystem::path albumDir);
 
     // Saves and captures need the renderer and the stage; until attached they fail.
@@ -36,6 +42,7 @@ class SdlDevice : public DeviceBackend {
     bool captureToAlbum() override;
 
     const std::filesystem::path& albumDir() const { return album_; }
+    std::filesystem::path albumFolder() const override { return album_; }
     const std::vector<std::filesystem::path>& captures() const { return captures_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
 

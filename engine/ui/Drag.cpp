@@ -58,13 +58,14 @@ bool Drag(Engine& engine, const Obj& obj, DragHold& hold, const TouchEvent& e,
             if (steps.began) steps.began();
             break;
         case Phase::Moved:
-            if (!hold.isFocus) break;
+            // Only the holding finger steers: another one sliding over the picture does not.
+            if (!hold.isFocus || e.id != hold.touchId) break;
             FollowFinger(obj, hold, e, steps.follow);
             if (steps.moved) steps.moved();
             break;
         case Phase::Ended:
         case Phase::Cancelled:
-            if (steps.endOnlyWhenHeld && !hold.isFocus) break;
+            if (steps.endOnlyWhenHeld && (!hold.isFocus || e.id != hold.touchId)) break;
             LetGo(engine, obj, hold);
             if (steps.ended) steps.ended();
             break;

@@ -29,7 +29,7 @@ struct DragSteps {
     Follow follow = Follow::Centre;
     // After the hold is taken (focus set) and the picture has followed.
     std::function<void()> began;
-    // After the picture has followed, only while it is held.
+    // After the picture has followed, only while it is held and only for the holding touch.
     std::function<void()> moved;
     // "ended" or "cancelled", after the hold is let go: a cancelled touch (the app went to
     // the background, a scene change) must never leave a picture held.

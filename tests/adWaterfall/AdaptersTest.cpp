@@ -353,6 +353,30 @@ TEST(AdIdentifiers, NeverReachTheConsole) {
     }
 }
 
+// An identifier of one letter is also a letter of the line's own words: only the network's
+// words are scrubbed, and only where the identifier stands as a word of its own.
+TEST(AdIdentifiers, AOneLetterIdentifierGarblesNoLine) {
+    engine::TestRig rig;
+    auto n = std::make_unique<ScriptedNetwork>(rig.engine(), true);
+    ScriptedNetwork* net = n.get();
+    AdmobAdapter admob(rig.engine(), 1, std::move(n));
+    admob.initialize("a", "b");
+    net->report(AdPhase::Init);
+    net->report(AdPhase::Loaded, AdKind::Banner);
+    net->report(AdPhase::Failed, AdKind::Interstitial, "bad unit a, about a banner b");
+    auto buddizNet = std::make_unique<ScriptedNetwork>(rig.engine(), false);
+    ScriptedNetwork* buddiz = buddizNet.get();
+    legacy_ads::AdBuddiz b(rig.engine(), {.ADBUDDIZ_ANDROID_ID = "d"},
+                           legacy_ads::MobilePlatform::Android, std::move(buddizNet));
+    b.initialize();
+    buddiz->report(AdPhase::Failed, AdKind::Interstitial, "no ad for d");
+    EXPECT_TRUE(rig.logged("admob : loaded banner"));
+    EXPECT_TRUE(rig.logged("admob : failed interstitial - bad unit <id>, about <id> banner <id>"));
+    EXPECT_TRUE(rig.logged("didFailToShowAd - no ad for <id>"));
+    EXPECT_EQ(ScrubIdentifiers("key-1/2 in key-1/23 and key-1", {"key-1", "key-1/2"}),
+              "<id> in <id>/23 and <id>");
+}
+
 TEST(LegacyAdmob, BannerAtTheTopOrTheBottomOnceLoaded) {
     engine::TestRig rig;
     auto n = std::make_unique<ScriptedNetwork>(rig.engine(), true);

@@ -196,6 +196,9 @@ TEST(ContentTables, TrayToolsKeepOffTargets) {
         {"SYRINGE_TOOLS", 0, 0.55 * W, 0.72 * H, 250, 200},
         {"IVDRIP_TOOLS", 0, 0.528 * W + 280, 0.35 * H + 210, 30, 30},  // vial target
         {"SYRINGE_TOOLS", 0, 0.528 * W + 280, 0.35 * H + 210, 30, 30},
+        // The IV needle, which takes the lift's rub, over the needle and cotton targets.
+        {"IVDRIP2_TOOLS", 0, 0.45 * W, 0.6 * H, 165, 279},
+        {"IV_DONATE_TOOLS", 0, 0.45 * W, 0.6 * H, 165, 279},
         {"LAB_TOOLS", 0, 0.75 * W, 0.5 * H, 315, 432},  // specimen bag
         {"CENTRAL_TOOLS", 1, 0.68 * W, 0.83 * H, 30, 30},
         {"CENTRAL_TOOLS", 1, 0.846 * W, 0.84 * H, 30, 30},

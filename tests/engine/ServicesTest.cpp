@@ -1,7 +1,9 @@
 // Services around the display: the event bus, audio channels, folder-bound files, the log,
 // the display helpers and the random source.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "engine/EventBus.h"
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/headless/TestRig.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -208,12 +211,47 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FilesFolders, TheTwoFoldersAreApartAndAWriteReplacesWhole) {
     engine::TestRig rig;
     auto& files = rig.engine().files();
-    ASSERT_TRUE(files.writeText("n.txt", "first", engine::BaseDir::Documents));
-    ASSERT_TRUE(files.writeText("n.txt", "2", engine::BaseDir::Documents));
-    EXPECT_EQ(files.readText("n.txt", engine::BaseDir::Documents), std::optional<std::string>("2"));
+    const auto docs = engine::BaseDir::Documents;
+    auto text = [&] { return files.readText("n.txt", docs); };
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(rig.documentsDir())) {
+            n += engine::IsOwnTemporary(e.path().filename().string()) ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(files.writeText("n.txt", "first", docs));
+    // A temporary file that cannot be completed: the disk takes half of it, then no more.
+    {
+        engine::ScopedDiskCalls full({.write = [](int fd, const void* p, std::size_t n) -> long {
+            if (::lseek(fd, 0, SEEK_CUR) > 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return static_cast<long>(::write(fd, p, n / 2));
+        }});
+        std::string why;
+        EXPECT_FALSE(files.writeText("n.txt", "second", docs, &why));
+        EXPECT_NE(why.find("n.txt"), std::string::npos) << why;
+    }
+    EXPECT_EQ(text(), std::optional<std::string>("first"));
+    EXPECT_EQ(temporaries(), 0);
+    // Where a fixed temporary name would be blocked, the writer takes one of its own.
+    std::filesystem::create_directories(rig.documentsDir() / "n.txt.tmp" / "keep");
+    ASSERT_TRUE(files.writeText("n.txt", "2", docs));
+    EXPECT_EQ(text(), std::optional<std::string>("2"));
+    EXPECT_EQ(temporaries(), 0);
     EXPECT_FALSE(files.exists("n.txt", engine::BaseDir::Resource));
-    EXPECT_EQ(files.readText("missing.txt", engine::BaseDir::Documents), std::nullopt);
-    EXPECT_FALSE(files.remove("missing.txt", engine::BaseDir::Documents));
+    EXPECT_EQ(files.readText("missing.txt", docs), std::nullopt);
+    EXPECT_FALSE(files.remove("missing.txt", docs));
+}
+
+TEST(FilesFolders, AnEmptyDocumentsFolderRefusesEveryPath) {
+    engine::Files files("/", "");
+    EXPECT_FALSE(files.usable(engine::BaseDir::Documents));
+    EXPECT_FALSE(files.resolve("1.png", engine::BaseDir::Documents));
+    EXPECT_FALSE(files.writeText("imagesSaved.txt", "1", engine::BaseDir::Documents));
+    EXPECT_TRUE(files.usable(engine::BaseDir::Resource));
 }
 
 // Sets MEDPLAY_LOG for one scope.

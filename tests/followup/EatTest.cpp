@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "shell/StartUp.h"
+#include "shell/AlbumRing.h"
 #include "tests/followup/FollowupRig.h"
 
 namespace medplay::testing {
@@ -62,6 +62,10 @@ TEST_F(Eat, MouthAndDrinkPointFollowModeAndPatient) {
         {"eat", 1, {268.8, 488.48}, {318.8, 613.48}, "Trallis_Patient1a.png"},
         {"eat", 2, {391.68, 522.56}, {441.68, 647.56}, "Trallis_Patient2a.png"},
         {"eat", 3, {345.6, 431.68}, {395.6, 556.68}, "Trallis_Patient3a.png"},
+        // Every number but 1 and 3 has patient 2's places and picture.
+        {"eat", 0, {391.68, 522.56}, {441.68, 647.56}, "Trallis_Patient2a.png"},
+        {"eat", 7, {391.68, 522.56}, {441.68, 647.56}, "Trallis_Patient2a.png"},
+        {"eat_vaccine", 7, {384, 295.36}, {460, 415}, "Trallis_Patient2c.png"},
         {"eat_vaccine", std::nullopt, {384, 295.36}, {460, 415}, "Trallis_Patient1c.png"},
         {"eat_vaccine", 3, {384, 295.36}, {460, 415}, "Trallis_Patient3c.png"},
     };
@@ -218,6 +222,21 @@ TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
     EXPECT_EQ(f.rig().playedSounds(), std::vector<std::string>{"pop.mp3"});
     f.Move(kAway);
     EXPECT_DOUBLE_EQ(drink->x, kAway.x);
+}
+
+TEST_F(Eat, EveryItemAndButtonLiesAboveTheBottomBannerStrip) {
+    constexpr double kStripTop = 1136 - 64;
+    for (const char* scene : {"eat", "eat_vaccine"}) {
+        SCOPED_TRACE(scene);
+        Enter(scene, 1);
+        std::vector<Obj> objects = eat->tools();
+        objects.push_back(eat->endPage().stickersButton());
+        objects.push_back(eat->endPage().saveAlbumButton());
+        for (const Obj& o : objects) {
+            ASSERT_TRUE(o);
+            EXPECT_LE(o->contentBounds()->yMax, kStripTop) << o->name;
+        }
+    }
 }
 
 TEST_F(Eat, TheStickersButtonAndAStickerOptionKeepTheirTouches) {

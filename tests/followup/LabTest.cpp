@@ -39,14 +39,14 @@ class Lab : public ::testing::TestWithParam<const char*> {
         f.rig().advance(LabScene::kSlideInDelayMs + LabScene::kSlideInMs);
     }
     Vec2 LabelHome() const {
-        const ToolFields& t = lab->label->fields<ToolFields>();
+        const ToolFields& t = lab->label()->fields<ToolFields>();
         return {t.originalX, t.originalY};
     }
     bool LabelAtHome() const {
-        return lab->label->x == LabelHome().x && lab->label->y == LabelHome().y;
+        return lab->label()->x == LabelHome().x && lab->label()->y == LabelHome().y;
     }
     int Arrows() const {
-        return lab->arrowGroup ? static_cast<int>(lab->arrowGroup->numChildren()) : 0;
+        return lab->arrowGroup() ? static_cast<int>(lab->arrowGroup()->numChildren()) : 0;
     }
     int SparklesShown() const {
         return static_cast<int>(std::count_if(lab->HintSparkle().begin(), lab->HintSparkle().end(),
@@ -61,9 +61,9 @@ class Lab : public ::testing::TestWithParam<const char*> {
     void LabelAllAndWaitForTheBag() {
         for (int v : {1, 2, 3}) Label(v);
         f.rig().advance(LabScene::kBagArrivalMs);
-        ASSERT_TRUE(lab->bagging);
+        ASSERT_TRUE(lab->bagging());
     }
-    Obj Group(int vial) const { return lab->vials.at(static_cast<std::size_t>(vial - 1)).group; }
+    Obj Group(int vial) const { return lab->vials().at(static_cast<std::size_t>(vial - 1)).group; }
     void DropOnBag(int vial) {
         const Vec2 from = Centre(Group(vial));
         f.Press(from);
@@ -85,20 +85,22 @@ TEST_P(Lab, CreateAsksForAnAdAndTheVialsComeToRestAfterTheSlide) {
     EXPECT_EQ(f.rig().eventNames(), std::vector<std::string>{"showInterstitial"});
     EXPECT_EQ(lab->InstructionBanner()->file, "Images/text/text_baglabel.png");
     EXPECT_EQ(lab->currentToolName(), "label");
-    EXPECT_DOUBLE_EQ(lab->vialTray->x, LabScene::kTrayStartX);
-    EXPECT_DOUBLE_EQ(lab->specimenBag->x, 0.75 * W + 400);
+    EXPECT_DOUBLE_EQ(lab->vialTray()->x, LabScene::kTrayStartX);
+    EXPECT_DOUBLE_EQ(lab->specimenBag()->x, 0.75 * W + 400);
     EXPECT_FALSE(lab->GameplayButton(lab->content().INDEX_HOME)->isVisible);
 
     f.rig().advance(LabScene::kSlideInDelayMs);
-    EXPECT_DOUBLE_EQ(lab->vialTray->x, LabScene::kTrayStartX) << "still waiting";
+    EXPECT_DOUBLE_EQ(lab->vialTray()->x, LabScene::kTrayStartX) << "still waiting";
     f.rig().advance(LabScene::kSlideInMs);
-    EXPECT_DOUBLE_EQ(lab->vialTray->x, 0);
+    EXPECT_DOUBLE_EQ(lab->vialTray()->x, 0);
     for (int v : {1, 2, 3}) {
-        EXPECT_NEAR(Centre(lab->vials[v - 1].vial).x, v * 0.08 * W, 1e-9) << v;
-        EXPECT_NEAR(Centre(lab->vials[v - 1].vial).y, kVialY, 1e-9) << v;
+        EXPECT_NEAR(Centre(lab->vials()[v - 1].vial).x, v * 0.08 * W, 1e-9) << v;
+        EXPECT_NEAR(Centre(lab->vials()[v - 1].vial).y, kVialY, 1e-9) << v;
     }
     EXPECT_EQ(SparklesShown(), 1);
     EXPECT_TRUE(f.rig().playedSounds().empty());
+    // The label can be taken whole above the bottom banner strip.
+    EXPECT_LE(lab->label()->contentBounds()->yMax, 1136 - 64);
 }
 
 TEST_P(Lab, LabelsGoOntoVials2Then1Then3WithOneArrowPerUnlabelledVial) {
@@ -112,16 +114,16 @@ TEST_P(Lab, LabelsGoOntoVials2Then1Then3WithOneArrowPerUnlabelledVial) {
         ASSERT_EQ(Arrows(), t.arrowsWhenGrabbed);
         // Each arrow stands beside an unlabelled vial's resting place, in vial order.
         std::size_t k = 0;
-        for (const LabScene::Vial& v : lab->vials) {
+        for (const LabScene::Vial& v : lab->vials()) {
             if (v.labeled) continue;
-            const Obj a = lab->arrowGroup->child(k++);
+            const Obj a = lab->arrowGroup()->child(k++);
             EXPECT_DOUBLE_EQ(a->x, v.index * 0.08 * W + 50);
             EXPECT_DOUBLE_EQ(a->y, kVialY + 25);
             EXPECT_DOUBLE_EQ(a->rotation, 180);
         }
         EXPECT_EQ(SparklesShown(), 0) << "hidden while the label is held";
         f.Move(LabelSpot(t.vial));
-        EXPECT_TRUE(lab->vials[t.vial - 1].labeled);
+        EXPECT_TRUE(lab->vials()[t.vial - 1].labeled);
         EXPECT_EQ(Arrows(), 0);
         EXPECT_TRUE(LabelAtHome());
         f.Move(LabelSpot(t.vial));
@@ -132,7 +134,7 @@ TEST_P(Lab, LabelsGoOntoVials2Then1Then3WithOneArrowPerUnlabelledVial) {
     EXPECT_EQ(f.Count("place_item.mp3"), 3);
     EXPECT_EQ(f.Count("pop.mp3"), 3);
     EXPECT_EQ(f.Count("chime.mp3"), 0);
-    for (const LabScene::Vial& v : lab->vials) {
+    for (const LabScene::Vial& v : lab->vials()) {
         ASSERT_TRUE(v.label);
         EXPECT_EQ(v.label->parent(), v.group.get());
         EXPECT_DOUBLE_EQ(v.label->x, v.vial->x - 2);
@@ -184,19 +186,19 @@ TEST_P(Lab, AVialCannotBeGrabbedBeforeTheBagHasArrived) {
         f.Release(kBagMouth);
         EXPECT_DOUBLE_EQ(Group(1)->x, 0);
         EXPECT_DOUBLE_EQ(Group(1)->y, 0);
-        EXPECT_EQ(lab->baggedCount, 0);
+        EXPECT_EQ(lab->baggedCount(), 0);
     }
 }
 
 TEST_P(Lab, AVialReleasedOffTheMouthGoesBackAndKeepsItsGrabOffset) {
     LabelAllAndWaitForTheBag();
     EXPECT_EQ(lab->InstructionBanner()->file, "Images/text/text_bag.png");
-    EXPECT_DOUBLE_EQ(lab->specimenBag->x, 0.75 * W);
+    EXPECT_DOUBLE_EQ(lab->specimenBag()->x, 0.75 * W);
     const Vec2 grab = Centre(Group(2)) + Vec2{10, 30};  // off the vial's centre
     f.Press(grab);
     ASSERT_EQ(Arrows(), 1);
-    EXPECT_DOUBLE_EQ(lab->arrowGroup->child(0)->x, kBagMouth.x + 50);
-    EXPECT_DOUBLE_EQ(lab->arrowGroup->child(0)->y, kBagMouth.y + 25);
+    EXPECT_DOUBLE_EQ(lab->arrowGroup()->child(0)->x, kBagMouth.x + 50);
+    EXPECT_DOUBLE_EQ(lab->arrowGroup()->child(0)->y, kBagMouth.y + 25);
     f.Move(grab + Vec2{100, -50});
     EXPECT_DOUBLE_EQ(Group(2)->x, 100);
     EXPECT_DOUBLE_EQ(Group(2)->y, -50);
@@ -214,8 +216,8 @@ TEST_P(Lab, EachVialComesToRestInTheSlotOfItsOwnNumber) {
         SCOPED_TRACE(v);
         DropOnBag(v);
         f.rig().advance(LabScene::kToSlotMs);
-        const LabScene::Vial& vial = lab->vials[v - 1];
-        EXPECT_NEAR(Centre(vial.group).x - lab->vialTray->x, slots[v - 1].x, 1e-6);
+        const LabScene::Vial& vial = lab->vials()[v - 1];
+        EXPECT_NEAR(Centre(vial.group).x - lab->vialTray()->x, slots[v - 1].x, 1e-6);
         EXPECT_NEAR(Centre(vial.group).y, slots[v - 1].y, 1e-6);
         EXPECT_DOUBLE_EQ(vial.group->rotation, LabScene::kBagSlots[v - 1].rotation);
         EXPECT_FALSE(vial.group->hasTouchListener()) << "a dropped vial cannot be grabbed again";
@@ -230,12 +232,12 @@ TEST_P(Lab, ThreeDropsWithin400MsFinishOnceAndChangeSceneOnce) {
         DropOnBag(v);
         f.rig().advance(100);
     }
-    EXPECT_EQ(lab->baggedCount, 3);
+    EXPECT_EQ(lab->baggedCount(), 3);
     // The third drop was 100 ms ago: its slide ends in 300 ms, then 400 ms out, 400 ms wait.
     f.rig().advance(300 + LabScene::kLeaveMs + LabScene::kLeaveWaitMs - 1);
-    EXPECT_EQ(lab->finishes, 1);
-    EXPECT_DOUBLE_EQ(lab->vialTray->x, 400);
-    EXPECT_DOUBLE_EQ(lab->specimenBag->x, 0.75 * W + 400);
+    EXPECT_EQ(lab->finishes(), 1);
+    EXPECT_DOUBLE_EQ(lab->vialTray()->x, 400);
+    EXPECT_DOUBLE_EQ(lab->specimenBag()->x, 0.75 * W + 400);
     EXPECT_EQ(f.rig().current(), GetParam());
     EXPECT_FALSE(f.shell().selectedChar) << "the lab leaves the patient as it found it";
     f.rig().advance(1);
@@ -254,7 +256,7 @@ TEST_P(Lab, HoldingTheLabelThroughTheBagsArrivalLeavesTheVialsGrabbable) {
     f.Press(LabelHome());
     f.Move(kNowhere);
     f.rig().advance(LabScene::kBagArrivalMs);
-    ASSERT_TRUE(lab->bagging);
+    ASSERT_TRUE(lab->bagging());
     EXPECT_TRUE(LabelAtHome()) << "released and back on its tray place";
     EXPECT_TRUE(f.rig().engine().touch().focus() == nullptr) << "no touch left held";
     f.Move(kNowhere + Vec2{20, 20});
@@ -274,7 +276,7 @@ TEST_P(Lab, HoldingTheLabelThroughTheBagsArrivalLeavesTheVialsGrabbable) {
     EXPECT_DOUBLE_EQ(Group(1)->x, 30);
     EXPECT_DOUBLE_EQ(Group(1)->y, -40);
     f.Move(kBagMouth);
-    EXPECT_EQ(lab->baggedCount, 1);
+    EXPECT_EQ(lab->baggedCount(), 1);
 }
 
 }  // namespace

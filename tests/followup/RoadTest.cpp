@@ -1,11 +1,14 @@
-// The road of one typical run, played by touches alone with the ads on: the main menu, the
-// mode, procedure and patient screens, the butterfly blood draw, the lab, the feeding scene
-// and home again, in standard and vaccine mode; and line mode's central line on to the
-// vaccine lab, the feeding scene and home.
+// The roads of whole runs, played by touches alone with the ads on: the main menu, the mode,
+// procedure and patient screens, a procedure (the butterfly, or a vial draw with, for the IV
+// draws, its IV medication scene), the lab, the feeding scene and home again, in standard and
+// vaccine mode; and line mode's central line on to the vaccine lab, the feeding scene and home.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/ads/StandInNetwork.h"
 #include "procedures/procedures.h"
@@ -18,7 +21,7 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-class RoadPlayer : public ::testing::Test {
+class RoadPlayer {
   protected:
     RoadPlayer() {
         if (!rig().engine().scenes().isRegistered("butterfly")) {
@@ -92,7 +95,8 @@ class RoadPlayer : public ::testing::Test {
         return out;
     }
 
-    void PlayButterfly() {
+    // The band, the pump and the wipe of the draws with a tourniquet.
+    void PumpAndWipe() {
         Drop("band");
         Tap(rig().find("handArea"));
         ASSERT_TRUE(Until([&] { return Step() == 2; }));
@@ -106,6 +110,10 @@ class RoadPlayer : public ::testing::Test {
         }
         rig().release(area.x, area.y);
         ASSERT_TRUE(Until([&] { return Step() == 3; }));
+    }
+
+    void PlayButterfly() {
+        ASSERT_NO_FATAL_FAILURE(PumpAndWipe());
         Drop("needle");
         ASSERT_TRUE(Until([&] { return Step() == 4; }));
         const Obj vial = Tool("vial");
@@ -115,28 +123,27 @@ class RoadPlayer : public ::testing::Test {
             ASSERT_TRUE(Until([&] { return vial->isVisible || Step() == 5; })) << v;
         }
         Drop("cottonball");
-        const Obj tourniquet = rig().find("tourniquet");
-        ASSERT_TRUE(tourniquet);
-        const Vec2 c = Centre(tourniquet);
-        rig().press(c.x, c.y);
-        rig().move(c.x, c.y - 20);
-        rig().release(c.x, c.y - 20);
+        SwipeTourniquet();
     }
 
     void PlayLab() {
         auto* lab = dynamic_cast<LabScene*>(rig().currentScene());
         ASSERT_NE(lab, nullptr) << rig().current();
-        ASSERT_TRUE(Until([&] { return lab->vialTray->x == 0; }));
+        ASSERT_TRUE(Until([&] { return lab->vialTray()->x == 0; }));
         const double y = 0.625 * 1136;
-        // Each spot touches the vial named and at most a higher one.
+        // Each spot touches the vial named and at most a higher one; the label goes across
+        // below the vials first, so that on its way it touches none.
         for (const Vec2 spot : {Vec2{140, y}, Vec2{50, y}, Vec2{200, y}}) {
-            Carry(lab->label, spot);
+            const Vec2 from = Centre(lab->label());
+            rig().press(from.x, from.y);
+            rig().move(spot.x, from.y);
+            rig().move(spot.x, spot.y);
             rig().release(spot.x, spot.y);
         }
-        ASSERT_TRUE(Until([&] { return lab->bagging; }));
+        ASSERT_TRUE(Until([&] { return lab->bagging(); })) << lab->LabelledCount();
         const Vec2 mouth{0.75 * 768, 0.5 * 1136 - 220};
         for (int v : {1, 2, 3}) {
-            Carry(lab->vials[static_cast<std::size_t>(v - 1)].group, mouth);
+            Carry(lab->vials()[static_cast<std::size_t>(v - 1)].group, mouth);
             rig().release(mouth.x, mouth.y);
         }
     }
@@ -152,16 +159,79 @@ class RoadPlayer : public ::testing::Test {
         Tap(eat->GameplayButton(eat->content().INDEX_HOME));
     }
 
+    // A counted rub: press on the object, small moves, lift.
+    void RubOn(const Obj& o, int moves = 10) {
+        const Vec2 c = Centre(o);
+        rig().press(c.x, c.y);
+        for (int i = 0; i < moves; ++i) rig().move(c.x + (i % 2) * 4, c.y + (i % 3) * 2);
+        rig().release(c.x, c.y);
+    }
+    // Waits for the shown picture of that name that takes touches.
+    Obj Listening(const std::string& name) {
+        Obj found;
+        Until([&] {
+            for (const Obj& o : rig().findAll(name)) {
+                if (o->isShownInTree() && o->alpha == 1 && o->hasTouchListener()) found = o;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    void PlayVialDraw() {
+        ASSERT_NO_FATAL_FAILURE(PumpAndWipe());
+        for (int k = 1; k <= 3; ++k) {
+            Drop("needle");
+            const Obj inserted = Listening("needle1c");
+            ASSERT_TRUE(inserted) << k;
+            RubOn(inserted);
+            ASSERT_TRUE(Until([&] { return Step() == 2 * k + 2; })) << k;
+            Drop("vial");
+            const Obj pushed = Listening("needle1d");
+            ASSERT_TRUE(pushed) << k;
+            RubOn(pushed);
+            ASSERT_TRUE(Until([&] { return Step() == 2 * k + 3; })) << k;
+        }
+        Drop("cottonball");
+        SwipeTourniquet();
+    }
+
+    void PlayIvMedication() {
+        Drop("needle");
+        ASSERT_EQ(Step(), 2);
+        Drop(scene()->CurrentStepName());  // the saline or the blood bag
+        ASSERT_TRUE(Until([&] { return Step() == 3; }));
+        Drop("adapter");
+        Drop("medicine");
+        RubOn(Tool("medicine"));
+        const Obj set = Listening("IVSet");
+        ASSERT_TRUE(set);
+        RubOn(set);
+        ASSERT_TRUE(Until([&] { return Step() == 5; }));
+        Drop("cottonball");
+    }
+
+    void SwipeTourniquet() {
+        const Obj tourniquet = rig().find("tourniquet");
+        ASSERT_TRUE(tourniquet);
+        const Vec2 c = Centre(tourniquet);
+        rig().press(c.x, c.y);
+        rig().move(c.x, c.y - 20);
+        rig().release(c.x, c.y - 20);
+    }
+
+    // From the main menu: mode, procedure, patient; then `play` for every procedure scene
+    // of the run in turn, the lab, the feeding scene and home. Asserts the ads asked for on
+    // the way and the scenes passed.
+    void PlayRoad(bool vaccine, int procedure, const std::vector<std::function<void()>>& play,
+                  const std::vector<std::string>& procedureScenes);
+
     FollowupRig f{/*adsFail=*/false};
 };
 
-class Road : public RoadPlayer, public ::testing::WithParamInterface<bool> {};
-
-INSTANTIATE_TEST_SUITE_P(StandardAndVaccine, Road, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Vaccine" : "Standard"; });
-
-TEST_P(Road, FromTheMainMenuThroughTheButterflyLabAndFeedingBackHome) {
-    const bool vaccine = GetParam();
+void RoadPlayer::PlayRoad(bool vaccine, int procedure,
+                          const std::vector<std::function<void()>>& play,
+                          const std::vector<std::string>& procedureScenes) {
     const int patient = 2;
     const std::string banner = "showBannerAd isBottom=true";
     const std::string shown = "adShown adapter=1";
@@ -172,20 +242,25 @@ TEST_P(Road, FromTheMainMenuThroughTheButterflyLabAndFeedingBackHome) {
     // Each screen asks for the bottom banner; the patient choice asks for an interstitial.
     Choose("menuplay");
     Choose("play", vaccine ? 1 : 2);
-    Choose("select", 1);
-    EXPECT_EQ(f.shell().selectedProcedure, 1);
+    Choose("select", procedure);
+    EXPECT_EQ(f.shell().selectedProcedure, procedure);
     Choose("select", patient);
     EXPECT_EQ(f.shell().selectedChar, patient);
     CloseAd();
     EXPECT_EQ(TakeEvents(),
               (std::vector<std::string>{banner, banner, banner, "showInterstitial", shown}));
 
-    ASSERT_NO_FATAL_FAILURE(PlayButterfly());
+    for (std::size_t i = 0; i < play.size(); ++i) {
+        ASSERT_TRUE(Until([&] {
+            return rig().current() == procedureScenes[i] && scene() && !rig().inTransition();
+        })) << rig().current();
+        ASSERT_NO_FATAL_FAILURE(play[i]()) << procedureScenes[i];
+    }
     ASSERT_TRUE(Until([&] { return rig().current().starts_with("lab") && !rig().inTransition(); }))
         << rig().current();
     CloseAd();
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"showInterstitial", shown}))
-        << "the lab asks when it is created";
+        << "the lab asks when it is created; the procedures ask for nothing";
 
     ASSERT_NO_FATAL_FAILURE(PlayLab());
     ASSERT_TRUE(Until([&] { return rig().current().starts_with("eat") && !rig().inTransition(); }))
@@ -200,24 +275,63 @@ TEST_P(Road, FromTheMainMenuThroughTheButterflyLabAndFeedingBackHome) {
         << "the main menu asks for its banner as it is built, then home asks for the interstitial";
 
     const std::string v = vaccine ? "_vaccine" : "";
-    const std::vector<std::string> road = {
+    std::vector<std::string> road = {
         "modeSelect",
         vaccine ? "selectProcedureVaccine" : "selectProcedure",
         vaccine ? "selectPatientVaccine" : "selectPatient",
-        "butterfly" + v,
-        "lab" + v,
-        "eat" + v,
-        "mainmenu",
     };
+    road.insert(road.end(), procedureScenes.begin(), procedureScenes.end());
+    for (const char* after : {"lab", "eat"}) road.push_back(after + v);
+    road.push_back("mainmenu");
     EXPECT_EQ(std::vector<std::string>(rig().history().begin() + static_cast<long>(start),
                                        rig().history().end()),
               road);
-    EXPECT_EQ(f.shell().selectedProcedure, 1);
+    EXPECT_EQ(f.shell().selectedProcedure, procedure);
     EXPECT_EQ(f.shell().selectedChar, patient);
     EXPECT_EQ(rig().leakedSceneWork(), 0u);
 }
 
-using LineRoad = RoadPlayer;
+class Road : public RoadPlayer, public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(StandardAndVaccine, Road, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Vaccine" : "Standard"; });
+
+TEST_P(Road, FromTheMainMenuThroughTheButterflyLabAndFeedingBackHome) {
+    const bool vaccine = GetParam();
+    PlayRoad(vaccine, 1, {[&] { PlayButterfly(); }},
+             {std::string("butterfly") + (vaccine ? "_vaccine" : "")});
+}
+
+// The syringe draw goes straight to the lab; the IV start and the IV medication draw pass
+// through their IV medication scene first.
+class VialRoad : public RoadPlayer, public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryDrawAndMode, VialRoad,
+                         ::testing::Combine(::testing::Values(2, 3, 4), ::testing::Bool()),
+                         [](const auto& info) {
+                             const int procedure = std::get<0>(info.param);
+                             return std::string(procedure == 2   ? "Syringe"
+                                                : procedure == 3 ? "IvStart"
+                                                                 : "IvMedication") +
+                                    (std::get<1>(info.param) ? "Vaccine" : "Standard");
+                         });
+
+TEST_P(VialRoad, FromTheMainMenuThroughTheDrawLabAndFeedingBackHome) {
+    const auto [procedure, vaccine] = GetParam();
+    const std::string v = vaccine ? "_vaccine" : "";
+    std::vector<std::function<void()>> play = {[&] { PlayVialDraw(); }};
+    std::vector<std::string> scenes;
+    if (procedure == 2) {
+        scenes = {"syringe" + v};
+    } else {
+        const std::string draw = procedure == 3 ? "iv_drip" : "iv_donation";
+        scenes = {draw + v, draw + "_procedure" + v};
+        play.push_back([&] { PlayIvMedication(); });
+    }
+    PlayRoad(vaccine, procedure, play, scenes);
+}
+
+class LineRoad : public RoadPlayer, public ::testing::Test {};
 
 TEST_F(LineRoad, FromTheMainMenuThroughTheCentralLineVaccineLabAndFeedingBackHome) {
     const std::string banner = "showBannerAd isBottom=true";

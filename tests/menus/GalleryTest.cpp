@@ -1,6 +1,7 @@
 // The gallery over the documents folder's numbered pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -51,19 +52,31 @@ TEST_F(Gallery, AnExistingCounterIsLeftAloneEvenWhenUnreadable) {
 }
 
 TEST_F(Gallery, PicturesTakeTheGridInNumberOrderWithoutGaps) {
-    Pictures({7, 3, 17});  // 17 is beyond the ring
+    Pictures({16, 7, 3, 12, 9, 14, 17});  // 17 is beyond the ring
     Write("0.png", "png");
     Open("galleryScreen");
-    engine::Obj three = Thumb(3), seven = Thumb(7);
-    ASSERT_TRUE(three && seven);
-    EXPECT_EQ(three->x, 90);
-    EXPECT_EQ(three->y, 190);
-    EXPECT_EQ(seven->x, 190);
-    EXPECT_EQ(seven->y, 190);
+    struct Place {
+        int n;
+        double x, y;
+    };
+    // Four to a row, so the fifth picture starts the second row.
+    for (const Place& p : {Place{3, 90, 190}, Place{7, 190, 190}, Place{9, 290, 190},
+                           Place{12, 390, 190}, Place{14, 90, 255}, Place{16, 190, 255}}) {
+        const engine::Obj t = Thumb(p.n);
+        ASSERT_TRUE(t) << p.n;
+        EXPECT_EQ(t->x, p.x) << p.n;
+        EXPECT_EQ(t->y, p.y) << p.n;
+    }
+    engine::Obj seven = Thumb(7);
     EXPECT_EQ(seven->xScale, 0.2);
     EXPECT_NEAR(seven->contentBounds()->width(), 153.6, 1e-9);
     EXPECT_FALSE(Thumb(17));
     EXPECT_FALSE(Thumb(0));
+    const auto& kids = rig.currentScene()->view().children();
+    auto index = [&](int n) {
+        return std::find(kids.begin(), kids.end(), Thumb(n)) - kids.begin();
+    };
+    EXPECT_GT(index(14), index(3)) << "a later thumbnail lies above an earlier one";
     // The buttons lie above the thumbnails.
     auto& view = rig.currentScene()->view();
     EXPECT_EQ(view.child(view.numChildren() - 1)->asGroup()->numChildren(), 2u);
@@ -113,6 +126,21 @@ TEST_F(Gallery, DeleteWithNothingSelectedOnlyClicks) {
     EXPECT_TRUE(Thumb(1));
     EXPECT_TRUE(fs::exists(rig.documentsDir() / "1.png"));
     EXPECT_EQ(Clicks(), 1);
+}
+
+// Without a documents folder there is nothing of the game's to show, and nothing to create.
+TEST(GalleryWithoutDocuments, ShowsOnlyItsButtons) {
+    engine::TempDir dir("medplay-plain");
+    std::ofstream(dir.path() / "plain") << "not a folder";
+    engine::TestRig rig({.documentsDir = dir.path() / "plain" / "Documents"});
+    Shell shell{rig.engine()};
+    shell.InitSoundGame();
+    RegisterMenuScenes(shell);
+    rig.gotoScene("galleryScreen");
+    rig.settle();
+    EXPECT_EQ(rig.current(), "galleryScreen");
+    EXPECT_EQ(rig.currentScene()->view().numChildren(), 2u);
+    EXPECT_FALSE(rig.logged("cannot create"));
 }
 
 }  // namespace

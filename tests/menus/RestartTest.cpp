@@ -2,7 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "content/data.h"
+#include "engine/Audio.h"
+#include "shell/audiodata.h"
 #include "tests/menus/MenuWorld.h"
 
 namespace medplay {
@@ -37,6 +44,83 @@ TEST(Restart, BringsASceneInMidPlayBackInItsFirstState) {
     EXPECT_EQ(w.rig.leakedSceneWork(), 0u);
 }
 
+// A scene that loops as a procedure scene does (a tagged tween, a looped effect) and, like one,
+// stops both in its exit handler.
+struct LoopJournal {
+    int creates = 0;
+    int exits = 0;
+    int exitsBeforeLastCreate = 0;
+};
+
+class LoopingScene : public engine::Scene {
+  public:
+    LoopingScene(const engine::SceneContext& ctx, Shell& shell, LoopJournal& journal)
+        : Scene(ctx), shell_(shell), journal_(journal) {}
+
+    void create() override {
+        ++journal_.creates;
+        journal_.exitsBeforeLastCreate = journal_.exits;
+        dot_ = std::make_shared<engine::RectShape>(10, 10);
+        dot_->name = "loopingDot";
+        view().insert(dot_);
+        Loop();
+        shell_.PlayGameSound(HEARTBEAT_SOUND, true);
+    }
+    void exit() override {
+        ++journal_.exits;
+        engine().tweens().cancel("animations", owner());
+        shell_.StopSoundEffect();
+    }
+
+  private:
+    void Loop() {
+        dot_->x = 0;
+        tween(dot_,
+              {.x = 100, .timeMs = 500, .onComplete = [this] { Loop(); }, .tag = "animations"});
+    }
+    Shell& shell_;
+    LoopJournal& journal_;
+    engine::Obj dot_;
+};
+
+TEST(Restart, RunsTheExitOfTheSceneItRebuilds) {
+    MenuWorld w;
+    LoopJournal journal;
+    w.rig.registerScene("looping", [&](const engine::SceneContext& ctx) {
+        return std::make_unique<LoopingScene>(ctx, w.shell, journal);
+    });
+    w.Open("looping");
+    w.rig.advance(300);
+    engine::Scene* before = w.rig.currentScene();
+    const engine::Obj oldDot = w.rig.find("loopingDot");
+    auto activeEffectChannels = [&w] {
+        int n = 0;
+        for (int ch = 1; ch <= engine::kChannelCount; ++ch) {
+            if (ch != w.shell.GetMusicChannel() && w.rig.engine().audio().isChannelActive(ch)) ++n;
+        }
+        return n;
+    };
+    ASSERT_EQ(activeEffectChannels(), 1);
+
+    w.rig.gotoScene("restart");
+    ASSERT_TRUE(w.rig.settle());
+    EXPECT_EQ(w.rig.current(), "looping");
+    EXPECT_NE(w.rig.currentScene(), before);
+    EXPECT_EQ(journal.creates, 2);
+    EXPECT_EQ(journal.exits, 1);
+    EXPECT_EQ(journal.exitsBeforeLastCreate, 1) << "the old visit stopped before the new began";
+    // Only the rebuilt copy's loops run, from their start.
+    EXPECT_EQ(activeEffectChannels(), 1);
+    EXPECT_EQ(w.rig.liveTweens(), 1u);
+    EXPECT_EQ(w.rig.liveTweenTags(), (std::vector<std::string>{"animations"}));
+    const engine::Obj dot = w.rig.find("loopingDot");
+    ASSERT_TRUE(dot);
+    EXPECT_NE(dot, oldDot);
+    EXPECT_EQ(w.rig.currentScene()->view().numChildren(), 1u);
+    EXPECT_LT(dot->x, 100.0 * 200 / 500 + 1);
+    EXPECT_EQ(w.rig.leakedSceneWork(), 0u);
+}
+
 TEST(Restart, WithNothingBeforeItGoesToTheMainMenu) {
     MenuWorld w;
     w.Open("restart");
@@ -65,6 +149,43 @@ TEST(SceneTest, StitchPointsSurroundTheCutPicture) {
     }
     // It takes over the patient handler, without the advertisement.
     EXPECT_TRUE(w.shell.OnSelectPatientTouch);
+}
+
+// The scene builds nothing that uses its patient handler, so the test gives it a button.
+TEST(SceneTest, PatientHandlerChoosesAndLeavesWithoutAnAdvertisement) {
+    struct Case {
+        const char* name;
+        int value;
+        const char* scene;
+        std::optional<int> patient;
+    };
+    const Case cases[] = {
+        {"select", 2, "butterfly", 2},
+        {"homeButton", 0, "mainmenu", std::nullopt},
+        {"backButton", 0, "selectProcedure", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld w;
+        w.shell.selectedProcedure = 1;
+        ASSERT_EQ(data().GameModeScene(1), "butterfly");
+        w.Open("scene_test");
+        auto button = w.rig.engine().newRect(80, 80);
+        button->name = c.name;
+        button->value = c.value;
+        button->x = 100;
+        button->y = 1000;
+        button->addTouchListener(w.shell.OnSelectPatientTouch);
+        w.rig.currentScene()->view().insert(button);
+        w.rig.clearEvents();
+
+        w.rig.tap(100, 1000);
+        w.rig.advance(1000);
+        EXPECT_EQ(w.rig.current(), c.scene);
+        EXPECT_EQ(w.shell.selectedChar, c.patient);
+        EXPECT_EQ(w.Clicks(), 1);
+        EXPECT_EQ(w.rig.countEvents("showInterstitial"), 0u);
+    }
 }
 
 }  // namespace

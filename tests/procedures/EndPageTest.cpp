@@ -1,10 +1,15 @@
 // The closing page: its buttons, the sticker picker, placed stickers, undo and both saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/DisplayHelper.h"
-#include "shell/StartUp.h"
+#include "engine/FileIo.h"
+#include "shell/AlbumRing.h"
 #include "tests/procedures/TestProcedure.h"
 
 namespace medplay::testing {
@@ -158,7 +163,9 @@ TEST_F(EndPage, FileSavesRunRoundTheRingOfSixteen) {
     }
     EXPECT_TRUE(Picture(1)) << "the seventeenth save writes picture 1 again";
     EXPECT_TRUE(Picture(16));
-    EXPECT_FALSE(h.rig.engine().files().exists("1.png.tmp", engine::BaseDir::Documents));
+    for (const auto& e : std::filesystem::directory_iterator(h.rig.documentsDir())) {
+        EXPECT_FALSE(engine::IsOwnTemporary(e.path().filename().string())) << e.path();
+    }
     const auto& alerts = h.rig.engine().alerts().shown();
     ASSERT_EQ(alerts.size(), 17u);
     EXPECT_EQ(alerts.back().title, "");
@@ -167,24 +174,67 @@ TEST_F(EndPage, FileSavesRunRoundTheRingOfSixteen) {
     EXPECT_EQ(h.Count("click.wav"), 34);
 }
 
-// A folder where a file of the same name is about to go makes that one write fail.
+// What stops picture 2 from being written whole: nothing is reported saved or counted, and
+// picture 1 stays.
 TEST_F(EndPage, AFailedWriteShowsNoAlertAndLeavesTheCounterAsItWas) {
     Save();
     ASSERT_EQ(Counter(), "1");
     const std::filesystem::path docs = h.rig.documentsDir();
-    for (const char* blocker : {"2.png.tmp", "2.png", "imagesSaved.txt.tmp"}) {
-        SCOPED_TRACE(blocker);
-        std::filesystem::create_directories(docs / blocker / "keep");
+    struct Fault {
+        const char* what;
+        bool folderInTheWay;
+        engine::DiskCalls disk;
+    };
+    const Fault faults[] = {
+        {"a folder named 2.png", true, {}},
+        {"a full disk", false, {.write = [](int, const void*, std::size_t) -> long {
+             errno = ENOSPC;
+             return -1;
+         }}},
+        {"a disk that takes nothing", false, {.write = [](int, const void*, std::size_t) -> long {
+             return 0;
+         }}},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        if (f.folderInTheWay) std::filesystem::create_directories(docs / "2.png" / "keep");
+        engine::ScopedDiskCalls disk(f.disk);
         Save();
         EXPECT_EQ(h.rig.engine().alerts().shown().size(), 1u);
         EXPECT_EQ(h.shell.imagesSaved, 1);
         EXPECT_EQ(Counter(), "1");
         EXPECT_TRUE(h.rig.logged("picture not saved"));
-        std::filesystem::remove_all(docs / blocker);
+        std::filesystem::remove_all(docs / "2.png");
     }
     EXPECT_TRUE(Picture(1));
+    // A temporary file left at the name the old writer used blocks nothing now.
+    std::filesystem::create_directories(docs / "2.png.tmp" / "keep");
     Save();
     EXPECT_EQ(Counter(), "2");
+    EXPECT_EQ(h.rig.engine().alerts().shown().size(), 2u);
+}
+
+// Once the picture is in place the save has happened: the alert shows and the next save moves
+// on, and the next launch finds the picture from the ring.
+TEST_F(EndPage, ACounterThatCannotBeWrittenUndoesNoPicture) {
+    Save();
+    std::filesystem::remove(h.rig.documentsDir() / kImagesSavedFile);
+    std::filesystem::create_directories(h.rig.documentsDir() / kImagesSavedFile / "keep");
+    Save();
+    EXPECT_TRUE(Picture(2));
+    EXPECT_EQ(h.shell.imagesSaved, 2);
+    EXPECT_EQ(h.rig.engine().alerts().shown().size(), 2u);
+    EXPECT_TRUE(h.rig.logged("picture 2.png saved, but not imagesSaved.txt"));
+    Save();
+    EXPECT_TRUE(Picture(3));
+    EXPECT_EQ(h.shell.imagesSaved, 3);
+    // Each picture a minute apart, so the ring's order does not rest on a clock's resolution.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int n = 1; n <= 3; ++n) {
+        std::filesystem::last_write_time(h.rig.documentsDir() / AlbumRingPicture(n),
+                                         now - std::chrono::minutes(10 - n));
+    }
+    EXPECT_EQ(AlbumRingReadBack(h.rig.engine().files(), h.rig.engine().log()), 3);
 }
 
 class UnwritableDocuments : public EndPage {
@@ -200,10 +250,11 @@ class UnwritableDocuments : public EndPage {
 
 TEST_F(UnwritableDocuments, SaveShowsNoSuccessAndCountsNothing) {
     Save();
+    Save();
     EXPECT_TRUE(h.rig.engine().alerts().shown().empty());
     EXPECT_EQ(h.shell.imagesSaved, 0);
     EXPECT_FALSE(Counter());
-    EXPECT_TRUE(h.rig.logged("picture not saved"));
+    EXPECT_EQ(h.rig.timesLogged("pictures are not saved"), 1u);
 }
 
 TEST_F(EndPage, CaptureFormPutsTheScreenInTheAlbumAndReportsOnlySuccess) {

@@ -83,6 +83,13 @@ class ProcedurePlayer {
         const engine::Vec2 c = Centre(target);
         for (int i = 0; i < moves; ++i) Move({c.x + (i % 2 == 0 ? 0 : 6), c.y + (i % 4) * 3});
     }
+    // Press on the object's centre, `moves` small moves about it, lift: a counted rub.
+    void RubOn(const engine::Obj& o, int moves) {
+        const engine::Vec2 c = Centre(o);
+        Press(c);
+        for (int i = 0; i < moves; ++i) Move({c.x + (i % 2 == 0 ? 4 : -4), c.y + (i % 3) * 2});
+        Lift();
+    }
     // Press and lift on the object's centre, without a move.
     void Tap(const engine::Obj& o) {
         Press(o);
@@ -101,5 +108,21 @@ class ProcedurePlayer {
   private:
     engine::TestRig& rig_;
 };
+
+// The hint sparkle's picture that shows (1-based), 0 for none.
+inline int ShownHint(const ProcedureScene& p) {
+    for (std::size_t i = 0; i < p.HintSparkle().size(); ++i) {
+        if (p.HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+// The object's reference point lies at the content point.
+inline void ExpectAt(const engine::Obj& o, engine::Vec2 at, const char* what = "") {
+    ASSERT_TRUE(o) << what;
+    const engine::Vec2 p = ContentPosition(*o);
+    EXPECT_NEAR(p.x, at.x, 1e-6) << what;
+    EXPECT_NEAR(p.y, at.y, 1e-6) << what;
+}
 
 }  // namespace medplay::testing

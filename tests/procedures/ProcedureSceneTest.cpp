@@ -199,10 +199,15 @@ TEST_F(Procedure, HintArrowStandsLeftOfAndBelowTheTargetPlainOrMirrored) {
         EXPECT_DOUBLE_EQ(p->HintArrow()->y, kBandPlace.y + 25);
         EXPECT_DOUBLE_EQ(p->HintArrow()->xScale, flip ? -1 : 1);
     }
-    h.rig.advance(300);
-    EXPECT_DOUBLE_EQ(p->HintArrow()->alpha, 0);
-    h.rig.advance(300);
-    EXPECT_DOUBLE_EQ(p->HintArrow()->alpha, 1);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        SCOPED_TRACE("blink " + std::to_string(cycle));
+        h.rig.advance(150);
+        EXPECT_NEAR(p->HintArrow()->alpha, 0.5, 0.07);
+        h.rig.advance(150);
+        EXPECT_NEAR(p->HintArrow()->alpha, 0, 1e-9);
+        h.rig.advance(300);
+        EXPECT_NEAR(p->HintArrow()->alpha, 1, 1e-9);
+    }
     p->ShowHintArrow(h.Tool("needle"));  // no target yet
     EXPECT_EQ(p->HintArrow(), nullptr);
     EXPECT_TRUE(h.rig.findAll("HintArrow").empty());
@@ -266,6 +271,26 @@ TEST_F(Procedure, ExitStopsEffectsAndOnlyThisScenesTags) {
     EXPECT_FALSE(p->placedStickerGroup()->exists());
     EXPECT_TRUE(h.rig.engine().audio().isChannelActive(1)) << "the music keeps playing";
     EXPECT_FALSE(h.rig.engine().audio().isChannelActive(2)) << "the chime is cut";
+}
+
+TEST_F(Procedure, TheTraceLogFollowsTheRunStepByStep) {
+    std::vector<std::string> lines;
+    h.rig.engine().log().setTap([&lines](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Trace &&
+            (line.starts_with("step ") || line.starts_with("phase "))) {
+            lines.push_back(line);
+        }
+    });
+    ProcedureDefinition def = TestDefinition();
+    def.StepList = {{"band"}, {"needle"}};
+    def.BannerList = {{"b1.png"}, {"p2.png"}};
+    h.rig.registerScene("phased",
+                        ProcedureSceneFactory<TestProcedure>(h.shell, def, TestProfile(h.table)));
+    p = &h.Enter("phased");
+    h.Drop("band", kBandPlace);
+    p->MakeTarget("needle", kNeedlePlace.x, kNeedlePlace.y);
+    h.Drop("needle", kNeedlePlace);
+    EXPECT_EQ(lines, (std::vector<std::string>{"phase 1", "step band", "phase 2", "step needle"}));
 }
 
 TEST_F(Procedure, DefinitionFlagsServeTheLaterFrames) {

@@ -14,13 +14,6 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-int ShownHint(const ProcedureScene& p) {
-    for (std::size_t i = 0; i < p.HintSparkle().size(); ++i) {
-        if (p.HintSparkle()[i]->isVisible) return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
-
 TEST(PatientNumber, UnsetIsOneAndVaccineModeCountsEveryHigherNumberAsTwo) {
     engine::TestRig rig;
     Shell shell(rig.engine());
@@ -360,9 +353,6 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"vialDraw",
                   PointingArrowForm::VialDraw(),
                   {{400, 250, 1}, {800, 0, 1}, {1400, 125, 1}}},
-        ArrowCase{"ivMedication",
-                  PointingArrowForm::IvMedication(-100, 180),
-                  {{200, -50, 1}, {400, -100, 1}, {1200, 0, 1}}},
         // 0.4H down in 600 ms, 300 ms fade, back, and the next pass at once.
         ArrowCase{"surgery",
                   PointingArrowForm::Surgery(0.4 * 1136),
@@ -370,7 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {600, 0.4 * 1136, 1},
                    {750, 0.4 * 1136, 0.5},
                    {900, 0, 1},
-                   {1200, 0.2 * 1136, 1}}}),
+                   {1200, 0.2 * 1136, 1}}},
+        // The IV set's lift: turned up, 100 up, in the line form's times.
+        ArrowCase{"ivLift",
+                  PointingArrowForm::IvMedication(-100, 180),
+                  {{200, -50, 1}, {400, -100, 1}, {600, -100, 0.5}, {800, 0, 1}, {1400, -50, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // LoopPointingArrow starts the loop afresh from the recorded start with its own offsets.

@@ -64,7 +64,14 @@ class ProcedureWorld {
         g.rig.settle();
         g.rig.advance(100);  // the interstitial comes 50 ms after the choice
         CloseAd();
+        return FollowOn();
+    }
+
+    // The scene that the reached one went on to, once it is current: it becomes the reached
+    // scene, with fresh banner and sound logs.
+    ProcedureScene* FollowOn() {
         g.rig.settle();
+        g.rig.mixer().clear();
         reached_ = scene();
         reachedName_ = reached_ != nullptr ? reached_->name() : std::string();
         banners.clear();

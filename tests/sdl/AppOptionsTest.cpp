@@ -10,6 +10,7 @@
 
 #include "engine/Alerts.h"
 #include "engine/headless/Headless.h"
+#include "engine/sdl/Canvas.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TestScene.h"
 
@@ -60,7 +61,7 @@ TEST(AppOptions, UnknownSceneAndNoDisplayExitWithAMessage) {
     const std::string saved = old != nullptr ? old : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     std::vector<const char*> args{"medplay", "--frames", "1"};
-    EXPECT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}), 1);
+    EXPECT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, {}), 1);
     if (old != nullptr) {
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     } else {
@@ -69,7 +70,7 @@ TEST(AppOptions, UnknownSceneAndNoDisplayExitWithAMessage) {
     // Offscreen needs no display; an unknown scene ends the run.
     std::vector<const char*> off{"medplay",    "--offscreen", "--screenshot",
                                  "/tmp/x.png", "--scene",     "nowhere"};
-    EXPECT_EQ(RunSdlApp(static_cast<int>(off.size()), const_cast<char**>(off.data()), {}), 2);
+    EXPECT_EQ(RunSdlApp(static_cast<int>(off.size()), const_cast<char**>(off.data()), {}, {}), 2);
 }
 
 // Sets an environment variable for the test's length.
@@ -91,6 +92,62 @@ class ScopedEnv {
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// Without a display SDL would fall back to a driver that draws nowhere, and the game would
+// run unseen until killed.
+TEST(App, WithoutADisplayItSaysSoAndStops) {
+    ScopedEnv video("SDL_VIDEODRIVER", "");
+    unsetenv("SDL_VIDEODRIVER");
+    ScopedEnv x11("DISPLAY", "");
+    unsetenv("DISPLAY");
+    ScopedEnv wayland("WAYLAND_DISPLAY", "");
+    unsetenv("WAYLAND_DISPLAY");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    bool started = false;
+    const StartFunction start = [&](Engine&, const AppOptions&) {
+        started = true;
+        return std::shared_ptr<void>();
+    };
+    std::vector<const char*> args{"medplay", "--frames", "2"};
+    ::testing::internal::CaptureStderr();
+    const int rc =
+        RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, start);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(started);
+    EXPECT_NE(err.find("no display to open the window on"), std::string::npos) << err;
+    EXPECT_NE(err.find("--offscreen"), std::string::npos) << err;
+}
+
+// With no home folder SDL has no folder for the game's files; none other is taken instead.
+TEST(App, WithoutAHomeThereIsNoDocumentsFolder) {
+    ScopedEnv home("HOME", "");
+    unsetenv("HOME");
+    ScopedEnv data("XDG_DATA_HOME", "");
+    unsetenv("XDG_DATA_HOME");
+    TempDir dir("medplay-app");
+    const std::string shot = (dir.path() / "shot.png").string();
+    std::filesystem::path documents = "unset";
+    bool usable = true;
+    const StartFunction start = [&](Engine& e, const AppOptions&) {
+        documents = e.files().root(BaseDir::Documents);
+        usable = e.files().usable(BaseDir::Documents);
+        return std::shared_ptr<void>();
+    };
+    std::vector<const char*> args{"medplay", "--offscreen",  "--frames",
+                                  "1",       "--screenshot", shot.c_str()};
+    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, start),
+              0);
+    EXPECT_EQ(documents, std::filesystem::path());
+    EXPECT_FALSE(usable);
+}
+
+TEST(AppOptions, AnOffscreenPictureHasAPixelBudget) {
+    EXPECT_TRUE(
+        Parse({"--offscreen", "--screenshot", "s.png", "--window", "4096x4096"}).error.empty());
+    EXPECT_FALSE(
+        Parse({"--offscreen", "--screenshot", "s.png", "--window", "16384x16384"}).error.empty());
+}
 
 TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
     ScopedEnv video("SDL_VIDEODRIVER", "dummy");
@@ -126,13 +183,72 @@ TEST(App, RunsTheWindowWithClicksAndSavesWhatItShows) {
     };
     std::vector<const char*> args{"medplay", "--window",     "384x568",   "--frames",
                                   "4",       "--screenshot", shot.c_str()};
-    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), start), 0);
+    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, start),
+              0);
     EXPECT_EQ(frames, 4);
     EXPECT_TRUE(alertShown);
     SDL_Surface* s = IMG_Load(shot.c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 384);
     EXPECT_EQ(s->h, 568);
+    SDL_FreeSurface(s);
+}
+
+TEST(App, RunsTheEngineOnTheConfigurationItIsGiven) {
+    TempDir dir("medplay-app");
+    const std::string shot = (dir.path() / "shot.png").string();
+    double width = 0, height = 0, lastFrameAt = 0;
+    int frames = 0;
+    const StartFunction start = [&](Engine& e, const AppOptions&) {
+        width = e.contentWidth();
+        height = e.contentHeight();
+        e.events().add(kEnterFrame, [&](const AppEvent&) {
+            ++frames;
+            lastFrameAt = e.now();
+        });
+        return std::shared_ptr<void>();
+    };
+    // Without --window the picture takes the content area's size.
+    std::vector<const char*> args{"medplay",    "--offscreen", "--screenshot",
+                                  shot.c_str(), "--frames",    "3"};
+    ASSERT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()),
+                        {.contentWidth = 400, .contentHeight = 600, .fps = 30}, start),
+              0);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(frames, 3);
+    EXPECT_DOUBLE_EQ(lastFrameAt, 100);
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 400);
+    EXPECT_EQ(s->h, 600);
+    SDL_FreeSurface(s);
+}
+
+TEST(App, TheWindowIsNeverLargerThanTheDisplay) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    TempDir dir("medplay-app");
+    const std::string shot = (dir.path() / "shot.png").string();
+    SDL_Rect usable{};
+    {
+        SdlLibraries libs(SDL_INIT_VIDEO);
+        ASSERT_TRUE(libs.ok()) << libs.error();
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    }
+    ASSERT_LT(usable.w, 16384);
+    std::vector<const char*> args{"medplay", "--window",     "16384x16384", "--frames",
+                                  "1",       "--screenshot", shot.c_str()};
+    ::testing::internal::CaptureStderr();
+    const int rc =
+        RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, {});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rc, 0) << err;
+    EXPECT_NE(err.find("the display has room for"), std::string::npos) << err;
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, usable.w);
+    EXPECT_EQ(s->h, usable.h);
     SDL_FreeSurface(s);
 }
 

@@ -1,4 +1,7 @@
 // Device services on the desktop: saving objects as PNG, the photo album, the pictures folder.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -19,6 +22,19 @@ Color PixelOf(SDL_Surface* s, int x, int y) {
     const Color c{p[0], p[1], p[2], p[3]};
     SDL_FreeSurface(rgba);
     return c;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Temporaries(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        n += IsOwnTemporary(e.path().filename().string()) ? 1 : 0;
+    }
+    return n;
 }
 
 class DeviceTest : public Offscreen {
@@ -54,7 +70,43 @@ TEST_F(DeviceTest, SavesAnObjectAsAPngOfItsBox) {
     EXPECT_EQ(PixelOf(s, 125, 50).a, 0) << "the gap stays transparent";
     EXPECT_TRUE(Near(PixelOf(s, 200, 50), kGreen));
     SDL_FreeSurface(s);
-    EXPECT_FALSE(fs::exists(rig.documentsDir() / "1.png.part"));
+    EXPECT_EQ(Temporaries(rig.documentsDir()), 0);
+}
+
+// The picture is encoded in memory and written by the checked writer: a disk that takes a
+// little at a time still gets the whole picture, one that fills up gets none, and the
+// earlier picture stays as it was.
+TEST_F(DeviceTest, AShortOrFullDiskNeverPassesForASavedPicture) {
+    const fs::path file = rig.documentsDir() / "1.png";
+    {
+        ScopedDiskCalls slow({.write = [](int fd, const void* p, std::size_t n) {
+            return static_cast<long>(::write(fd, p, std::min<std::size_t>(n, 100)));
+        }});
+        ASSERT_TRUE(device.saveObjectPng(*group, file));
+    }
+    const std::string earlier = Bytes(file);
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_TRUE(Near(PixelOf(s, 200, 50), kGreen));
+    SDL_FreeSurface(s);
+
+    static_cast<RectShape&>(*group->child(0)).fill = kGreen;  // a picture that would differ
+    {
+        ScopedDiskCalls full({.write = [](int fd, const void* p, std::size_t n) -> long {
+            if (::lseek(fd, 0, SEEK_CUR) >= 200) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return static_cast<long>(::write(fd, p, std::min<std::size_t>(n, 200)));
+        }});
+        EXPECT_FALSE(device.saveObjectPng(*group, file));
+        EXPECT_FALSE(device.captureToAlbum());
+    }
+    EXPECT_EQ(Bytes(file), earlier);
+    EXPECT_EQ(Temporaries(rig.documentsDir()), 0);
+    EXPECT_TRUE(device.captures().empty());
+    EXPECT_TRUE(!fs::exists(album.path() / "medplay") || fs::is_empty(album.path() / "medplay"));
+    EXPECT_EQ(linesMentioning("No space left on device"), 2);
 }
 
 TEST_F(DeviceTest, SaveReportsFailureOnAFolderItCannotWriteTo) {

@@ -1,5 +1,6 @@
-// Start-up order, the saved-picture counter, advertising settings and the app-wide listeners.
+// Start-up order, advertising settings and the app-wide listeners.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -34,11 +35,16 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
     engine::TestRig rig;
+    // The waterfall sees the order only when the settings are read before it initialises.
+    WriteFile(rig.resourceDir() / kAdSettingsFile,
+              R"([{"adType":"applovin","INT_ID":"first"},)"
+              R"({"adType":"admob","INT_ID":"second","BANNER_ID":"third"}])");
     Shell shell{rig.engine()};
-    std::size_t orderAtInitialize = 99;
+    std::vector<std::string> orderAtInitialize;
     StartHooks hooks{
         .registerScenes =
             [&](Shell& s) {
+                s.engine().log().console("register scenes");
                 rig.registerScene(
                     "mainmenu",
                     StandInScene([&](StandIn&) { s.engine().log().console("mainmenu create"); },
@@ -49,7 +55,8 @@ TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
             },
         .initializeWaterfall =
             [&](Shell& s) {
-                orderAtInitialize = s.WATERFALL_ORDER.size();
+                for (const WaterfallEntry& e : s.WATERFALL_ORDER)
+                    orderAtInitialize.push_back(e.adType);
                 s.engine().log().console("waterfall initialize");
             },
     };
@@ -57,9 +64,10 @@ TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
 
     EXPECT_TRUE(rig.device().statusBarHidden);
     EXPECT_EQ(rig.current(), "mainmenu");
-    EXPECT_EQ(rig.consoleLines(), (std::vector<std::string>{"waterfall initialize",
-                                                            "mainmenu create", "mainmenu enter"}));
-    EXPECT_EQ(orderAtInitialize, 0u);  // no settings file in this resource folder
+    EXPECT_EQ(rig.consoleLines(),
+              (std::vector<std::string>{"waterfall initialize", "register scenes",
+                                        "mainmenu create", "mainmenu enter"}));
+    EXPECT_EQ(orderAtInitialize, (std::vector<std::string>{"applovin", "admob"}));
     EXPECT_FALSE(shell.selectedChar);
     EXPECT_FALSE(shell.selectedProcedure);
     EXPECT_TRUE(shell.ENABLE_DEMO_GAME_BUTTON);
@@ -139,46 +147,6 @@ TEST(StartUp, FrameListenerCallsTheHookOfTheCurrentScene) {
     }
 }
 
-// --- Saved-picture counter ---
-
-TEST(ImagesSaved, ReadsAWholeNumberZeroToSixteenElseZero) {
-    const std::vector<std::pair<std::string, int>> table = {
-        {"", 0},
-        {"abc", 0},
-        {"-1", 0},
-        {"17", 0},
-        {"7", 7},
-        {" 3\n", 3},
-        {"16", 16},
-        {"0", 0},
-        {"3.5", 0},
-        {"+3", 0},
-        {"1e1", 0},
-        {"7 7", 0},
-        {"99999999999999999999", 0},
-        {"\t12\r\n", 12},
-        {"0x3", 0},
-    };
-    for (const auto& [text, expected] : table) {
-        EXPECT_EQ(ParseImagesSaved(text), expected) << '"' << text << '"';
-    }
-}
-
-TEST(ImagesSaved, StartUpReadsTheCounterBack) {
-    {
-        engine::TestRig rig;
-        Shell shell{rig.engine()};
-        shell.imagesSaved = 5;
-        StartUp(shell, {});
-        EXPECT_EQ(shell.imagesSaved, 0);  // no file yet
-    }
-    engine::TestRig rig;
-    WriteFile(rig.documentsDir() / "imagesSaved.txt", "12");
-    Shell shell{rig.engine()};
-    StartUp(shell, {});
-    EXPECT_EQ(shell.imagesSaved, 12);
-}
-
 // --- Advertising settings ---
 
 TEST(AdSettings, CommittedPlaceholdersHaveTheRealShape) {
@@ -203,11 +171,6 @@ TEST(AdSettings, MalformedFileGivesEmptyOrderAndAProblemWithoutValues) {
         "{",
         "[{\"adType\":\"admob\",\"INT_ID\":\"" + secret + "\"",
         "{\"adType\":\"admob\",\"INT_ID\":\"" + secret + "\"}",
-        "[\"" + secret + "\"]",
-        "[{\"adType\":\"admob\",\"INT_ID\":\"" + secret + "\"},{\"adType\":\"" + secret + "\"}]",
-        "[{\"adType\":3,\"INT_ID\":\"" + secret + "\"}]",
-        "[{\"adType\":\"admob\",\"INT_ID\":[\"" + secret + "\"]}]",
-        "[{\"adType\":\"admob\",\"INT_ID\":\"" + secret + "\",\"BANNER_ID\":7}]",
     };
     for (const std::string& text : table) {
         SCOPED_TRACE(text);
@@ -219,6 +182,54 @@ TEST(AdSettings, MalformedFileGivesEmptyOrderAndAProblemWithoutValues) {
     // Absent fields are simply not present; an empty list is a valid order.
     EXPECT_EQ(ParseWaterfallOrder("[{\"adType\":\"applovin\"}]").order.size(), 1u);
     EXPECT_EQ(ParseWaterfallOrder("[]").problem, "");
+}
+
+TEST(AdSettings, ABadEntryIsSkippedAndTheOthersKept) {
+    const std::string secret = "ca-app-pub-1234567890123456/1234567890";
+    const std::string good = "{\"adType\":\"applovin\",\"INT_ID\":\"key\"}";
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"\"" + secret + "\"", "entry 2: not an object"},
+        {"{\"adType\":\"" + secret + "\"}", "entry 2: adType is neither"},
+        {"{\"adType\":3,\"INT_ID\":\"" + secret + "\"}", "entry 2: adType is not a text"},
+        {"{\"adType\":\"admob\",\"INT_ID\":[\"" + secret + "\"]}", "entry 2: INT_ID is not"},
+        {"{\"adType\":\"admob\",\"INT_ID\":\"" + secret + "\",\"BANNER_ID\":7}",
+         "entry 2: BANNER_ID is not"},
+    };
+    for (const auto& [bad, problem] : table) {
+        SCOPED_TRACE(bad);
+        WaterfallSettings s = ParseWaterfallOrder("[" + good + "," + bad + "," + good + "]");
+        EXPECT_EQ(s.problem, "");
+        ASSERT_EQ(s.order.size(), 2u);
+        EXPECT_EQ(s.order[1].INT_ID, "key");
+        ASSERT_EQ(s.skipped.size(), 1u);
+        EXPECT_EQ(s.skipped[0].rfind(problem, 0), 0u) << s.skipped[0];
+        EXPECT_EQ(s.skipped[0].find("1234567890"), std::string::npos) << s.skipped[0];
+    }
+    // At start-up each skipped entry is one warning, and the good ones are the order.
+    engine::TestRig rig;
+    WriteFile(rig.resourceDir() / "Settings" / "ads.json", "[" + good + ",7]");
+    Shell shell{rig.engine()};
+    StartUp(shell, {});
+    EXPECT_EQ(shell.WATERFALL_ORDER.size(), 1u);
+    EXPECT_TRUE(rig.logged("entry 2: not an object; entry skipped"));
+}
+
+TEST(AdSettings, AFifoOrAHugeFileIsRefusedWithoutWaiting) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "huge file");
+        engine::TestRig rig;
+        const std::filesystem::path file = rig.resourceDir() / "Settings" / "ads.json";
+        std::filesystem::create_directories(file.parent_path());
+        if (fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            WriteFile(file, "[" + std::string(5u << 20, ' ') + "]");
+        }
+        Shell shell{rig.engine()};
+        StartUp(shell, {});
+        EXPECT_TRUE(shell.WATERFALL_ORDER.empty());
+        EXPECT_TRUE(rig.logged(fifo ? "not a regular file" : "longer than"));
+    }
 }
 
 // Every line the start-up writes, at every level, with the real file and a broken one.

@@ -168,11 +168,11 @@ std::string PlayLab(testing::GameRig& g) {
         ClearOverlays(rig);
         auto* lab = Current<LabScene>(g);
         if (!lab) return "the lab is gone without a scene change";
-        rig.advanceUntil([&] { return !lab->vialTray || lab->vialTray->x == 0; }, 2000);
-        if (!lab->bagging) {
-            for (const LabScene::Vial& v : lab->vials) {
-                if (v.labeled || !lab->label) continue;
-                Carry(rig, Centre(lab->label), Centre(v.vial));
+        rig.advanceUntil([&] { return !lab->vialTray() || lab->vialTray()->x == 0; }, 2000);
+        if (!lab->bagging()) {
+            for (const LabScene::Vial& v : lab->vials()) {
+                if (v.labeled || !lab->label()) continue;
+                Carry(rig, Centre(lab->label()), Centre(v.vial));
                 rig.release(Centre(v.vial).x, Centre(v.vial).y);
                 rig.advance(300);
                 break;
@@ -181,7 +181,7 @@ std::string PlayLab(testing::GameRig& g) {
             continue;
         }
         rig.advance(600);  // the bag comes in
-        for (const LabScene::Vial& v : lab->vials) {
+        for (const LabScene::Vial& v : lab->vials()) {
             if (v.bagged || !v.group || !v.group->exists() || !v.targetArea) continue;
             const Vec2 mouth = Centre(v.targetArea);
             Carry(rig, Centre(v.vial), mouth);
@@ -194,7 +194,7 @@ std::string PlayLab(testing::GameRig& g) {
     if (Left(rig, start)) return {};
     auto* lab = Current<LabScene>(g);
     return "the lab never finished (" + std::to_string(lab ? lab->LabelledCount() : -1) +
-           " labelled, " + std::to_string(lab ? lab->baggedCount : -1) + " bagged)";
+           " labelled, " + std::to_string(lab ? lab->baggedCount() : -1) + " bagged)";
 }
 
 // The current step's tool, when it can be dropped: shown, listening, with its target.
@@ -249,10 +249,13 @@ std::vector<std::tuple<const engine::DisplayObject*, long, long>> Reachable(test
     return out;
 }
 
+// Moves that complete any counted rub in one stroke.
+constexpr int kRubMoves = 12;
+
 // A procedure scene from any state. Each round first does the gesture a phased scene waits
 // for, else carries the current step's tool onto its target and rubs it there (a drop, a
 // wipe); when the step stays, every other shown object that listens gets what a step can ask
-// of it: carried onto its target, swiped, tapped.
+// of it: carried onto its target, swiped and rubbed, tapped.
 std::string SolveSteps(testing::GameRig& g) {
     engine::TestRig& rig = g.rig;
     const std::size_t start = rig.history().size();
@@ -323,9 +326,11 @@ std::string SolveSteps(testing::GameRig& g) {
                 if ((progressed = waitFor(1500))) break;
             }
             if (!o->exists() || !o->isShownInTree()) continue;
+            // A swipe that goes on rubbing: the first move swipes, the rest count a rub.
             const Vec2 c = Centre(o);
             rig.press(c.x, c.y);
             rig.move(c.x, c.y - 20);
+            for (int i = 0; i < kRubMoves; ++i) rig.move(c.x + (i % 2) * 6, c.y - 20 + (i % 4) * 3);
             rig.release(c.x, c.y - 20);
             if ((progressed = waitFor(2500))) break;
             if (!o->exists() || !o->isShownInTree()) continue;

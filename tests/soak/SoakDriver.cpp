@@ -2,11 +2,14 @@
 // mostly at what listens, at random moments of a virtual clock; then the checks.
 #include "tests/soak/SoakDriver.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -72,6 +75,10 @@ std::string NameOf(const Obj& o) {
     return "(unnamed)";
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
 constexpr int kFingers = 2;
 constexpr std::size_t kMaxObjects = 20000;
 constexpr std::size_t kMaxWork = 2000;
@@ -88,6 +95,46 @@ class Visit {
           game_(engine::RigOptions{.seed = seed}) {}
 
     void run(std::size_t events) {
+        begin();
+        const double endMs = engine().now() + options_.maxVisitMs;
+        bool ok = check();
+        while (ok && fed_ < events && engine().now() < endMs) ok = burst(events);
+        finish();
+        if (ok && options_.playThrough) playThrough();
+    }
+
+    // The one game of the single-game mode: touches for a while, then the scripted way out of
+    // whatever scene they left current, and again, until the events are spent or the time is
+    // up. The scenes are reached only through each other's exits.
+    void walk(std::size_t events, double wallSeconds) {
+        const auto started = std::chrono::steady_clock::now();
+        begin();
+        figures_.residentStartKiB = ResidentKiB();
+        const int longest = static_cast<int>(std::max<std::size_t>(100, options_.eventsPerVisit));
+        bool ok = check();
+        while (ok && fed_ < events) {
+            const std::size_t stay = fed_ + static_cast<std::size_t>(rng_.between(50, longest));
+            while (ok && fed_ < stay && fed_ < events) ok = burst(events);
+            if (ok) ok = playThrough();
+            if (figures_.residentWarmKiB == 0 && fed_ >= events / 10) {
+                figures_.residentWarmKiB = ResidentKiB();
+            }
+            // The rig's records of every line and sound would otherwise grow with the game.
+            sceneChanges_ += rig().history().size() - historySeen_;
+            historySeen_ = rig().history().size();
+            rig().clearRecords();
+            if (wallSeconds > 0 && SecondsSince(started) > wallSeconds) {
+                figures_.stoppedByClock = true;
+                break;
+            }
+        }
+        finish();
+        figures_.residentEndKiB = ResidentKiB();
+    }
+
+  private:
+    // A fresh game after start-up, in the scene opened.
+    void begin() {
         // Some visits find saved pictures in the documents folder (the gallery shows them).
         if (rng_.chance(0.5)) {
             const int n = rng_.between(1, 16);
@@ -100,27 +147,27 @@ class Visit {
         if (options_.beforeStart) options_.beforeStart(game_);
         game_.start(opened_);
         game_.rig.settle();
-        const std::size_t base = rig().history().size();
-        const double endMs = engine().now() + options_.maxVisitMs;
+        historySeen_ = rig().history().size();
+    }
 
-        bool ok = check();
-        while (ok && fed_ < events && engine().now() < endMs) {
-            const std::size_t burst = fed_ + static_cast<std::size_t>(rng_.between(8, 64));
-            while (fed_ < burst && fed_ < events) gesture();
-            quiesce();
-            ++figures_.bursts;
-            ok = check();
-        }
+    // Some gestures, then the checks; false once they failed.
+    bool burst(std::size_t events) {
+        const std::size_t end = fed_ + static_cast<std::size_t>(rng_.between(8, 64));
+        while (fed_ < end && fed_ < events) gesture();
+        quiesce();
+        ++figures_.bursts;
+        return check();
+    }
+
+    void finish() {
         const auto& h = rig().history();
         // Start-up's scene and a pass-through opened by name count as visited too.
         figures_.scenesVisited.insert(h.begin(), h.end());
-        figures_.sceneChanges += h.size() - base;
+        figures_.sceneChanges += sceneChanges_ + h.size() - historySeen_;
         figures_.events += fed_;
         ++figures_.visits;
-        if (ok && options_.playThrough) playThrough();
     }
 
-  private:
     engine::Engine& engine() { return game_.rig.engine(); }
     engine::TestRig& rig() { return game_.rig; }
 
@@ -588,10 +635,24 @@ class Visit {
         engine().advanceFrame();
     }
 
+    // Work owned by neither the app nor a scene still live: a removed scene's. Counted from the
+    // live side, so that the check costs the same after ten thousand scene changes.
+    std::size_t strayWork() {
+        engine::Engine& e = engine();
+        std::vector<engine::Owner> owners = e.scenes().liveOwners();
+        owners.push_back(engine::kAppOwner);
+        std::size_t owned = 0;
+        for (engine::Owner o : owners) {
+            owned += e.tweens().countOwned(o) + e.timers().countOwned(o) + e.events().countOwned(o);
+        }
+        const std::size_t all = e.tweens().count() + e.timers().count() + e.events().count();
+        return all > owned ? all - owned : 0;
+    }
+
     bool check() {
         engine::Engine& e = engine();
         engine::SceneManager& scenes = e.scenes();
-        if (std::size_t n = rig().leakedSceneWork()) {
+        if (std::size_t n = strayWork()) {
             return fail(std::to_string(n) + " tweens, timers or listeners of removed scenes alive");
         }
         std::vector<const engine::DisplayObject*> views, tops;
@@ -657,8 +718,9 @@ class Visit {
         return true;
     }
 
-    // The scripted way on from where the random touches left the scene.
-    void playThrough() {
+    // The scripted way on from where the random touches left the scene; false once it or the
+    // checks after it failed.
+    bool playThrough() {
         quiesce();
         rig().settle();
         const std::string name = rig().current();
@@ -666,17 +728,16 @@ class Visit {
         const Player player = cur ? FindPlayer(*cur) : Player();
         if (!player) {
             figures_.withoutPlayThrough.insert(name);
-            return;
+            return true;
         }
         ++figures_.playThroughs;
         remember("play-through of \"" + name + "\"");
         const std::string why = player(game_);
         if (!why.empty()) {
-            fail("play-through of \"" + name + "\" from the soak's state: " + why);
-            return;
+            return fail("play-through of \"" + name + "\" from the soak's state: " + why);
         }
         quiesce();
-        check();
+        return check();
     }
 
     bool fail(const std::string& what) {
@@ -704,6 +765,8 @@ class Visit {
     testing::GameRig game_;
     Finger fingers_[kFingers];
     std::size_t fed_ = 0;
+    std::size_t historySeen_ = 0;   // the scene history's length when last counted
+    std::size_t sceneChanges_ = 0;  // changes counted before that
     std::deque<std::string> tail_;
     std::optional<std::pair<double, std::size_t>> transitionSeen_;  // since when, which change
 };
@@ -734,7 +797,17 @@ std::string SoakFigures::report() const {
             << (d.endPage ? ", end page" : "") << "\n";
     }
     out << "failures:        " << failures.size() << "\n";
-    if (stoppedByClock) out << "(stopped by the wall-clock limit)\n";
+    if (stoppedByClock) out << "(cut short by the wall-clock limit)\n";
+    if (residentStartKiB > 0 && residentWarmKiB > 0) {
+        const double growth = 100.0 * (static_cast<double>(residentEndKiB) - residentWarmKiB) /
+                              static_cast<double>(residentWarmKiB);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "resident memory: %zu KiB after start-up, %zu KiB warmed up (a tenth of "
+                      "the events), %zu KiB at the end (%+.1f%%)\n",
+                      residentStartKiB, residentWarmKiB, residentEndKiB, growth);
+        out << line;
+    }
     // The same fault is usually met many times: each kind once, with its first seed.
     std::map<std::string, std::size_t> seen;
     for (const Failure& f : failures) {
@@ -770,8 +843,20 @@ void RunVisit(const std::string& scene, std::uint64_t visitSeed, std::size_t eve
     Visit(scene, visitSeed, options, figures).run(events);
 }
 
+std::size_t ResidentKiB() {
+    std::ifstream in("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    if (!(in >> size >> resident)) return 0;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / 1024;
+}
+
 SoakFigures RunSoak(const SoakOptions& options) {
     SoakFigures figures;
+    if (options.singleGame) {
+        Visit({}, VisitSeed(options.seed, 0, 0), options, figures)
+            .walk(options.events, options.wallSeconds);
+        return figures;
+    }
     std::vector<std::string> runs = options.scenes.empty() ? RegisteredScenes() : options.scenes;
     if (options.fromStartUp) runs.push_back({});
     if (runs.empty()) return figures;
@@ -781,12 +866,13 @@ SoakFigures RunSoak(const SoakOptions& options) {
     for (std::size_t r = 0; r < runs.size(); ++r) {
         // The remainder goes to the last run, so the total is what was asked.
         std::size_t left = perRun + (r + 1 == runs.size() ? options.events % runs.size() : 0);
+        // Each run may use the time up to its share's end, so no scene goes without.
+        const double until = options.wallSeconds * static_cast<double>(r + 1) / runs.size();
         for (std::size_t v = 0; left > 0; ++v) {
-            if (options.wallSeconds > 0 &&
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >
-                    options.wallSeconds) {
+            // Every run gets its first visit, however short the time.
+            if (v > 0 && options.wallSeconds > 0 && SecondsSince(started) > until) {
                 figures.stoppedByClock = true;
-                return figures;
+                break;
             }
             const std::size_t n = std::min(left, perVisit);
             const std::size_t before = figures.events;

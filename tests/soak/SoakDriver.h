@@ -29,8 +29,13 @@ struct SoakOptions {
     std::size_t eventsPerVisit = 1500;
     // A visit also ends once this much virtual time has passed in it.
     double maxVisitMs = 20.0 * 60 * 1000;
-    // Stops the whole soak after this much real time (0: no limit); the figures say so.
+    // The real time the soak may take (0: no limit), shared evenly over the runs: time one
+    // run leaves unused goes to the runs after it. The figures say when a run was cut short.
     double wallSeconds = 0;
+    // One game from start-up for all the events: touches for a while in whatever scene is
+    // current, then its scripted way out, scene after scene, with the resident memory taken
+    // on the way (see SoakFigures).
+    bool singleGame = false;
     // Each event as it is fed, each play-through and each failure, when set (for cutting a
     // failure down).
     std::function<void(const std::string&)> trace;
@@ -60,6 +65,11 @@ struct SoakFigures {
     std::set<std::string> withoutPlayThrough;
     std::vector<Failure> failures;
     bool stoppedByClock = false;
+    // Resident memory of the process in KiB (single-game mode): after start-up, once the
+    // first tenth of the events has warmed the game up (tables built, every scene met, the
+    // allocator's and a sanitizer's pools filled), and at the end. Growth counts from the
+    // warmed-up figure.
+    std::size_t residentStartKiB = 0, residentWarmKiB = 0, residentEndKiB = 0;
     // How deep the touches got in each step-driven scene: steps seen current (by phase and
     // step), and of how many; the end page counts as one more.
     struct Depth {
@@ -84,7 +94,10 @@ std::uint64_t VisitSeed(std::uint64_t seed, std::size_t run, std::size_t visit);
 void RunVisit(const std::string& scene, std::uint64_t visitSeed, std::size_t events,
               const SoakOptions& options, SoakFigures& figures);
 
-// Every run of the options, visit by visit.
+// Every run of the options, visit by visit; in single-game mode the one game.
 SoakFigures RunSoak(const SoakOptions& options);
+
+// The process's resident memory in KiB, from /proc/self/statm (0 where there is none).
+std::size_t ResidentKiB();
 
 }  // namespace medplay::soak

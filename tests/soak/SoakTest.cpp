@@ -24,6 +24,32 @@ TEST(Soak, ShortSoakOverEveryRegisteredScene) {
     EXPECT_GT(f.playThroughs, 0u);
 }
 
+// However short the time, it is shared: every scene gets its first visit.
+TEST(Soak, TheTimeLimitLeavesNoSceneUnvisited) {
+    const SoakFigures f = RunSoak({.seed = kCiSeed, .events = 1000000, .wallSeconds = 1e-9});
+    EXPECT_TRUE(f.failures.empty()) << f.report();
+    EXPECT_TRUE(f.stoppedByClock);
+    EXPECT_LT(f.events, 1000000u);
+    for (const std::string& name : RegisteredScenes()) {
+        EXPECT_TRUE(f.scenesVisited.count(name)) << name << " never current\n" << f.report();
+    }
+}
+
+TEST(Soak, OneGameWalksFromSceneToSceneByTheirOwnExits) {
+    const SoakFigures f = RunSoak({.seed = kCiSeed, .events = 20000, .singleGame = true});
+    EXPECT_TRUE(f.failures.empty()) << f.report();
+    EXPECT_EQ(f.visits, 1u);
+    EXPECT_GE(f.events, 20000u);
+    for (const char* name : {"mainmenu", "modeSelect", "selectProcedure", "selectPatient"}) {
+        EXPECT_TRUE(f.scenesVisited.count(name)) << name << "\n" << f.report();
+    }
+    EXPECT_GE(f.scenesVisited.size(), 8u) << f.report();
+    EXPECT_GT(f.playThroughs, 5u);
+    EXPECT_GT(f.residentStartKiB, 0u);
+    EXPECT_GT(f.residentEndKiB, 0u);
+    EXPECT_NE(f.report().find("resident memory"), std::string::npos);
+}
+
 TEST(Soak, OneSeedReplaysTheSameVisit) {
     auto traceOf = [](std::uint64_t seed) {
         std::string trace;

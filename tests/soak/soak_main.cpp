@@ -1,5 +1,6 @@
-// The long soak on request: medplay_soak --events N --seed S [--scene NAME]... prints the
-// figures and every kind of failure met, and exits non-zero when there was one.
+// The long soak on request: medplay_soak --events N --seed S [--scene NAME]... (or
+// --single-game) prints the figures and every kind of failure met, and exits non-zero when
+// there was one.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,14 +11,18 @@
 namespace {
 
 void Usage() {
-    std::fprintf(
-        stderr,
-        "usage: medplay_soak [--events N] [--seed S] [--scene NAME]... [--no-start-up]\n"
-        "                    [--visit-events M] [--max-seconds T] [--no-play-through]\n"
-        "                    [--trace]\n"
-        "       medplay_soak --replay SEED [--scene NAME] [--events N] [--trace]\n"
-        "  --scene limits the soak to the named scenes (default: every registered one,\n"
-        "  then a run from the main menu); --replay runs the one visit a failure names.\n");
+    std::fprintf(stderr,
+                 "usage: medplay_soak [--events N] [--seed S] [--scene NAME]... [--no-start-up]\n"
+                 "                    [--visit-events M] [--max-seconds T] [--no-play-through]\n"
+                 "                    [--trace]\n"
+                 "       medplay_soak --single-game [--events N] [--seed S] [--visit-events M]\n"
+                 "                    [--max-seconds T] [--trace]\n"
+                 "       medplay_soak --replay SEED [--scene NAME] [--events N] [--trace]\n"
+                 "  --scene limits the soak to the named scenes (default: every registered one,\n"
+                 "  then a run from the main menu); --max-seconds is shared evenly over them;\n"
+                 "  --single-game plays one game from the main menu, scene after scene through\n"
+                 "  their own exits, and prints its resident memory at the start and the end;\n"
+                 "  --replay runs the one visit a failure names.\n");
 }
 
 bool Number(const char* s, unsigned long long& out) {
@@ -63,6 +68,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--no-start-up") {
             o.fromStartUp = false;
+        } else if (a == "--single-game") {
+            o.singleGame = true;
         } else if (a == "--no-play-through") {
             o.playThrough = false;
         } else if (a == "--trace") {
@@ -74,7 +81,7 @@ int main(int argc, char** argv) {
     }
     medplay::soak::SoakFigures figures;
     if (replay) {
-        if (o.scenes.size() > 1) {
+        if (o.scenes.size() > 1 || o.singleGame) {
             Usage();
             return 2;
         }
@@ -82,6 +89,10 @@ int main(int argc, char** argv) {
         medplay::soak::RunVisit(o.scenes.empty() ? std::string() : o.scenes.front(), replaySeed,
                                 o.events, o, figures);
     } else {
+        if (o.singleGame && !o.scenes.empty()) {
+            Usage();
+            return 2;
+        }
         if (!o.scenes.empty()) o.fromStartUp = false;
         figures = medplay::soak::RunSoak(o);
     }

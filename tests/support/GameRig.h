@@ -1,15 +1,18 @@
-// The whole game on the headless test rig: start-up as the binary runs it (every area's
-// scenes, the shipped settings, the desktop stand-in ad networks), driven by scripted input.
+// The whole game on the headless test rig: start-up as the binary runs it (its content
+// configuration, every area's scenes, the shipped settings, the desktop stand-in ad networks),
+// driven by scripted input.
 #pragma once
 
 #include <string>
 
+#include "config.h"
 #include "engine/headless/TestRig.h"
 #include "game.h"
 
 namespace medplay::testing {
 
 inline engine::RigOptions GameRigOptions(engine::RigOptions o = {}) {
+    o.engine = GameConfig();
     // The repository holds Settings/ (and Images/ and Audio/ when art is dropped in).
     if (o.resourceDir.empty()) o.resourceDir = MEDPLAY_SOURCE_DIR;
     return o;

@@ -19,8 +19,10 @@ enum class GestureKind {
     RubOnTarget,  // dragged; moves while it overlaps its targetArea count toward the goal
     Carry,        // carried onto its targetArea, turned while held; let go, it glides home
     CarryAndRub,  // carried, and rubbed on its targetArea until the goal
-    StagedRub,    // moves count in stages of movesPerStage; the object stays put
-    Push,         // follows the finger up and down until its y reaches limitY
+    // Moves count in stages of movesPerStage, as CountedRub (Gestures.h) counts one goal,
+    // goal after goal under one arrow; the object stays put.
+    StagedRub,
+    Push,  // follows the finger up and down until its y reaches limitY
 };
 
 // Moves counted toward a goal; the count survives a lifted finger and clears at the goal.

@@ -176,23 +176,27 @@ TEST_F(Gesture, APushLetGoOutOfReachComesBack) {
     EXPECT_TRUE(g.active());
 }
 
-TEST_F(Gesture, ACarryLetGoTurnsBackTo180AndGlidesHomeIn300Ms) {
+TEST_F(Gesture, ACarryLetGoOrCancelledTurnsBackTo180AndGlidesHomeIn300Ms) {
     Start(Spec(GestureKind::Carry));
-    Press();
-    EXPECT_EQ(h.Count("pop.mp3"), 1);
-    ASSERT_TRUE(scene->HintArrow()) << "the carry shows the hint arrow at its target";
-    h.rig.advance(300);
-    EXPECT_DOUBLE_EQ(object->rotation, 360) << "turned while held";
-    h.rig.move(600, 600);
-    h.rig.release(600, 600);
-    EXPECT_FALSE(scene->HintArrow());
-    h.rig.advance(150);
-    EXPECT_NEAR(object->rotation, 270, 1e-6);
-    EXPECT_NEAR(At().x, (600 + kRest.x) / 2, 1e-6);
-    h.rig.advance(150);
-    EXPECT_DOUBLE_EQ(object->rotation, 180);
-    EXPECT_DOUBLE_EQ(At().x, kRest.x);
-    EXPECT_DOUBLE_EQ(At().y, kRest.y);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "let go");
+        Press();
+        ASSERT_TRUE(scene->HintArrow()) << "the carry shows the hint arrow at its target";
+        h.rig.advance(300);
+        EXPECT_DOUBLE_EQ(object->rotation, 360) << "turned while held";
+        h.rig.move(600, 600);
+        cancel ? h.rig.cancel(600, 600) : h.rig.release(600, 600);
+        EXPECT_FALSE(scene->HintArrow());
+        EXPECT_FALSE(object->fields<ToolFields>().isFocus);
+        h.rig.advance(150);
+        EXPECT_NEAR(object->rotation, 270, 1e-6);
+        EXPECT_NEAR(At().x, (600 + kRest.x) / 2, 1e-6);
+        h.rig.advance(150);
+        EXPECT_DOUBLE_EQ(object->rotation, 180);
+        EXPECT_DOUBLE_EQ(At().x, kRest.x);
+        EXPECT_DOUBLE_EQ(At().y, kRest.y);
+    }
+    EXPECT_EQ(h.Count("pop.mp3"), 2) << "each pick-up pops";
     EXPECT_TRUE(g.active()) << "it can be carried again";
     Press();
     h.rig.move(kTarget.x, kTarget.y);

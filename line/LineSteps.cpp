@@ -219,7 +219,7 @@ engine::Obj LineScene::Target(const std::string& tool, double fx, double fy) {
     return MakeTarget(tool, p.x, p.y);
 }
 
-GestureSpec LineScene::Swipe(engine::Vec2 at, double rotation, double dy, double dx) {
+GestureSetUp LineScene::Swipe(engine::Vec2 at, double rotation, double dy, double dx) {
     return {.arrow = GestureArrow{.at = at, .rotation = rotation, .dy = dy, .dx = dx}};
 }
 

@@ -109,7 +109,7 @@ class LineScene : public PhasedProcedureScene {
     // The hidden target of the tool NAME at (fx W, fy H).
     engine::Obj Target(const std::string& tool, double fx, double fy);
     // A swipe with the arrow at `at`, turned, moving by (dx, dy) on each pass.
-    static GestureSpec Swipe(engine::Vec2 at, double rotation, double dy, double dx = 0);
+    static GestureSetUp Swipe(engine::Vec2 at, double rotation, double dy, double dx = 0);
 
   private:
     SwabWipe chloro_;

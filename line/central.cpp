@@ -229,7 +229,7 @@ class Central : public line::LineScene {
     }
     void Needle(const Obj& group) {
         Glide(*this, group, FromTarget(group, -15, 430), std::nullopt, "", [this, group] {
-            GestureSpec aspirate = Swipe(P(0.38, 0.68), 0, 250);
+            GestureSetUp aspirate = Swipe(P(0.38, 0.68), 0, 250);
             aspirate.kind = GestureKind::StagedRub;
             aspirate.goal = kAspirationStages;
             aspirate.onStage = [this](int stage) { AspirationPicture(stage); };
@@ -298,12 +298,12 @@ class Central : public line::LineScene {
             Target("dilator", 0.5, 0.8);
             return;
         }
-        GestureSpec guideOut = Swipe(P(0.38, 0.7), 0, 200);
+        GestureSetUp guideOut = Swipe(P(0.38, 0.7), 0, 200);
         guideOut.keepArrow = true;
         gesture().Start(guideCopy_, guideOut, [this] {
             Slide(guideCopy_, 600, [this] {
                 RemovePointingArrow();
-                GestureSpec needleOut = Swipe(P(0.38, 0.4), 0, 200);
+                GestureSetUp needleOut = Swipe(P(0.38, 0.4), 0, 200);
                 needleOut.keepArrow = true;
                 gesture().Start(needleCopy_, needleOut, [this] {
                     Slide(needleCopy_, 800, [this] {
@@ -315,8 +315,8 @@ class Central : public line::LineScene {
             });
         });
     }
-    GestureSpec Push(Vec2 arrowAt, double limitY) const {
-        GestureSpec s = Swipe(arrowAt, 180, -250);
+    GestureSetUp Push(Vec2 arrowAt, double limitY) const {
+        GestureSetUp s = Swipe(arrowAt, 180, -250);
         s.kind = GestureKind::Push;
         s.limitY = limitY;
         s.returnBelowY = content().H_ - line::kBannerStrip - line::kGrabMargin;

@@ -24,29 +24,29 @@ bool MoveCount::Add() {
 GestureSubStep::GestureSubStep(ProcedureScene& scene, PointingArrow& arrow)
     : scene_(scene), arrow_(arrow) {}
 
-void GestureSubStep::Start(const engine::Obj& object, GestureSpec spec, Done done) {
+void GestureSubStep::Start(const engine::Obj& object, GestureSetUp gesture, Done done) {
     Stop();
     if (!object || !object->exists()) {
         scene_.engine().log().warning("scene \"" + scene_.name() + "\": a gesture without object");
         return;
     }
-    ++setUps_;
+    ++setUpCount_;
     object_ = object;
-    spec_ = std::move(spec);
+    setUp_ = std::move(gesture);
     done_ = std::move(done);
-    count_ = {.goal = spec_.kind == GestureKind::StagedRub ? spec_.movesPerStage : spec_.goal};
+    count_ = {.goal = setUp_.kind == GestureKind::StagedRub ? setUp_.movesPerStage : setUp_.goal};
     stage_ = 0;
     parked_ = ContentPosition(*object);
     // The drop's own touch may still be down: only a new touch counts.
     scene_.LetGo(object);
-    if (spec_.arrow) {
-        const GestureArrow& a = *spec_.arrow;
+    if (setUp_.arrow) {
+        const GestureArrow& a = *setUp_.arrow;
         arrow_.Show(scene_, scene_.view(), a.at, PointingArrowForm::Line(a.dy, a.dx, a.rotation));
     }
-    const std::uint64_t setUp = setUps_;
+    const std::uint64_t setUp = setUpCount_;
     listener_ = object->addTouchListener([this, setUp](engine::TouchEvent& e) {
         // A listener of an earlier set-up that outlived it lets the touch pass.
-        return setUp == setUps_ && OnTouch(e);
+        return setUp == setUpCount_ && OnTouch(e);
     });
 }
 
@@ -68,7 +68,7 @@ bool GestureSubStep::OnTouch(engine::TouchEvent& e) {
 bool GestureSubStep::Dragged(engine::TouchEvent& e, ToolFields& f) {
     const engine::Obj obj = object_;
     engine::Engine& engine = scene_.engine();
-    const GestureKind kind = spec_.kind;
+    const GestureKind kind = setUp_.kind;
     const bool follows = kind == GestureKind::RubOnTarget || IsCarry(kind);
     return engine::ui::Drag(
         engine, obj, f, e,
@@ -79,7 +79,7 @@ bool GestureSubStep::Dragged(engine::TouchEvent& e, ToolFields& f) {
                  if (!IsCarry(kind)) return;
                  scene_.PlaySound(POP_SOUND);
                  scene_.ShowHintArrow(obj);
-                 Turn(spec_.heldRotation, false);
+                 Turn(setUp_.heldRotation, false);
              },
          .moved = [&] { Moved(e, f); },
          .ended =
@@ -89,11 +89,11 @@ bool GestureSubStep::Dragged(engine::TouchEvent& e, ToolFields& f) {
                      obj->y = f.originalY;
                  } else if (IsCarry(kind)) {
                      scene_.ShowHintArrow(nullptr);
-                     Turn(spec_.restRotation, true);
-                     if (spec_.resumeHintOnRelease) scene_.ResumeTag("next");
-                 } else if (kind == GestureKind::Push && spec_.returnBelowY > 0) {
+                     Turn(setUp_.restRotation, true);
+                     if (setUp_.resumeHintOnRelease) scene_.ResumeTag("next");
+                 } else if (kind == GestureKind::Push && setUp_.returnBelowY > 0) {
                      const auto b = obj->contentBounds();
-                     if (b && b->yMin > spec_.returnBelowY) MoveToContent(*obj, parked_);
+                     if (b && b->yMin > setUp_.returnBelowY) MoveToContent(*obj, parked_);
                  }
              },
          // Another finger lifted over the object ends nothing.
@@ -102,7 +102,7 @@ bool GestureSubStep::Dragged(engine::TouchEvent& e, ToolFields& f) {
 
 void GestureSubStep::Moved(const engine::TouchEvent& e, ToolFields& f) {
     const engine::Obj obj = object_;
-    switch (spec_.kind) {
+    switch (setUp_.kind) {
         case GestureKind::Swipe:
             Complete();
             return;
@@ -115,18 +115,18 @@ void GestureSubStep::Moved(const engine::TouchEvent& e, ToolFields& f) {
             return;
         case GestureKind::StagedRub:
             if (!count_.Add()) return;
-            if (++stage_ >= spec_.goal) {
+            if (++stage_ >= setUp_.goal) {
                 Complete();
-            } else if (spec_.onStage) {
-                spec_.onStage(stage_);
+            } else if (setUp_.onStage) {
+                setUp_.onStage(stage_);
             }
             return;
         case GestureKind::Push: {
             engine::Vec2 at = ContentPosition(*obj);
             at.y += e.y - fingerY_;
             fingerY_ = e.y;
-            const bool reached = at.y <= spec_.limitY;
-            if (reached) at.y = spec_.limitY;
+            const bool reached = at.y <= setUp_.limitY;
+            if (reached) at.y = setUp_.limitY;
             MoveToContent(*obj, at);
             if (reached) Complete();
             return;
@@ -139,8 +139,8 @@ void GestureSubStep::Complete() {
     scene_.LetGo(obj);
     if (listener_ != 0) obj->removeListener(listener_);
     listener_ = 0;
-    if (IsCarry(spec_.kind)) scene_.ShowHintArrow(nullptr);
-    if (!spec_.keepArrow) arrow_.RemovePointingArrow();
+    if (IsCarry(setUp_.kind)) scene_.ShowHintArrow(nullptr);
+    if (!setUp_.keepArrow) arrow_.RemovePointingArrow();
     const Done done = std::move(done_);
     done_ = nullptr;
     if (done) done();
@@ -149,7 +149,7 @@ void GestureSubStep::Complete() {
 void GestureSubStep::Turn(double rotation, bool home) {
     const engine::Obj obj = object_;
     scene_.CancelTag("dipswab");
-    engine::TweenParams p{.rotation = rotation, .timeMs = spec_.turnMs, .tag = "dipswab"};
+    engine::TweenParams p{.rotation = rotation, .timeMs = setUp_.turnMs, .tag = "dipswab"};
     const ToolFields& f = obj->fields<ToolFields>();
     if (home && f.hasTrayPlace) {
         p.x = f.originalX;

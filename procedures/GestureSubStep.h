@@ -41,7 +41,7 @@ struct GestureArrow {
     double dx = 0;
 };
 
-struct GestureSpec {
+struct GestureSetUp {
     GestureKind kind = GestureKind::Swipe;
     // None: the set-up shows no arrow (the carries show the hint arrow instead).
     std::optional<GestureArrow> arrow;
@@ -75,20 +75,20 @@ class GestureSubStep {
     GestureSubStep(const GestureSubStep&) = delete;
     GestureSubStep& operator=(const GestureSubStep&) = delete;
 
-    // The set-up: the arrow (when the spec has one), then the object's one listener. On
+    // The set-up: the arrow (when the set-up has one), then the object's one listener. On
     // success the hold goes, the listener goes, the arrow goes (unless kept), then `done`.
-    void Start(const engine::Obj& object, GestureSpec spec, Done done);
+    void Start(const engine::Obj& object, GestureSetUp gesture, Done done);
     // Ends the sub-step without success: its listener goes; the arrow stays.
     void Stop();
 
     bool active() const { return listener_ != 0; }
     const engine::Obj& object() const { return object_; }
-    const GestureSpec& spec() const { return spec_; }
+    const GestureSetUp& setUp() const { return setUp_; }
     // Counted moves of a rub, or of the current stage of a staged rub.
     int count() const { return count_.count; }
     int stage() const { return stage_; }
     // How many set-ups have been made; changes with every Start.
-    std::uint64_t setUps() const { return setUps_; }
+    std::uint64_t setUpCount() const { return setUpCount_; }
 
   private:
     bool OnTouch(engine::TouchEvent& e);
@@ -100,14 +100,14 @@ class GestureSubStep {
     ProcedureScene& scene_;
     PointingArrow& arrow_;
     engine::Obj object_;
-    GestureSpec spec_;
+    GestureSetUp setUp_;
     Done done_;
     engine::ListenerId listener_ = 0;
     MoveCount count_;
     int stage_ = 0;
     double fingerY_ = 0;
     engine::Vec2 parked_;
-    std::uint64_t setUps_ = 0;
+    std::uint64_t setUpCount_ = 0;
 };
 
 }  // namespace medplay

@@ -319,17 +319,17 @@ TEST_P(XRayTiming, TakesFourFramesOf500MsAndA300MsFade) {
     ASSERT_TRUE(player.hand.Drop(s->CurrentStepName()));
     auto theSwipe = [&] {
         return s->gesture().active() && s->gesture().object()->name == c.before &&
-               s->gesture().spec().kind == GestureKind::Swipe;
+               s->gesture().setUp().kind == GestureKind::Swipe;
     };
     while (!theSwipe()) {
         ASSERT_TRUE(w.rig().advanceUntil([&] { return s->gesture().active(); }, 5000));
         if (!theSwipe()) player.PerformGesture();
     }
     const int step = s->stepIndex();
-    const std::uint64_t setUps = s->gesture().setUps();
+    const std::uint64_t setUps = s->gesture().setUpCount();
     player.PerformGesture();
     const double t0 = w.rig().engine().now();
-    auto next = [&] { return s->stepIndex() != step || s->gesture().setUps() != setUps; };
+    auto next = [&] { return s->stepIndex() != step || s->gesture().setUpCount() != setUps; };
     ASSERT_TRUE(w.rig().advanceUntil([&] { return w.rig().find("xray") != nullptr; }, 1000));
     ASSERT_TRUE(w.rig().advanceUntil(next, 5000));
     EXPECT_NEAR(w.rig().engine().now() - t0, c.toListener, 1000.0 / 60);

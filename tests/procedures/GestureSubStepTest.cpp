@@ -38,15 +38,15 @@ class Gesture : public ::testing::Test {
         f.targetArea = scene->MakeTarget("thing", kTarget.x, kTarget.y);
         return o;
     }
-    void Start(GestureSpec spec) {
-        spec.arrow = GestureArrow{.at = {100, 100}, .rotation = 180, .dy = -200};
-        g.Start(object, std::move(spec), [this] { ++done; });
+    void Start(GestureSetUp gesture) {
+        gesture.arrow = GestureArrow{.at = {100, 100}, .rotation = 180, .dy = -200};
+        g.Start(object, std::move(gesture), [this] { ++done; });
     }
     Vec2 At() const { return ContentPosition(*object); }
     // One move of the gesture: onto the target for the kinds that are dragged there, else
     // a little sideways (the push goes up by `step`).
-    void Stroke(const GestureSpec& spec, int i, double step = 0) {
-        switch (spec.kind) {
+    void Stroke(const GestureSetUp& gesture, int i, double step = 0) {
+        switch (gesture.kind) {
             case GestureKind::RubOnTarget:
             case GestureKind::CarryAndRub:
             case GestureKind::Carry:
@@ -71,7 +71,7 @@ class Gesture : public ::testing::Test {
 
 struct KindCase {
     const char* name;
-    GestureSpec spec;
+    GestureSetUp gesture;
     int moves;        // moves of touches begun on the object that complete it
     double pushStep;  // the push: how far up each move goes
 };
@@ -80,7 +80,7 @@ class Kinds : public Gesture, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(Kinds, CompleteAfterTheirMovesOfTouchesBegunOnTheObjectAcrossLifts) {
     const KindCase& c = GetParam();
-    Start(c.spec);
+    Start(c.gesture);
     EXPECT_TRUE(arrow.shown());
 
     // A touch begun beside the object slides over it: nothing counts.
@@ -94,13 +94,13 @@ TEST_P(Kinds, CompleteAfterTheirMovesOfTouchesBegunOnTheObjectAcrossLifts) {
     // All but the last move, in two touches.
     const int first = (c.moves - 1) / 2;
     Press();
-    for (int i = 0; i < first; ++i) Stroke(c.spec, i, c.pushStep);
+    for (int i = 0; i < first; ++i) Stroke(c.gesture, i, c.pushStep);
     Lift();
     Press();
-    for (int i = first; i < c.moves - 1; ++i) Stroke(c.spec, i - first, c.pushStep);
+    for (int i = first; i < c.moves - 1; ++i) Stroke(c.gesture, i - first, c.pushStep);
     EXPECT_EQ(done, 0) << "one move short";
     EXPECT_TRUE(g.active());
-    Stroke(c.spec, c.moves - 1 - first, c.pushStep);
+    Stroke(c.gesture, c.moves - 1 - first, c.pushStep);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(g.active());
     EXPECT_FALSE(arrow.shown()) << "the arrow goes with success";
@@ -111,31 +111,31 @@ TEST_P(Kinds, CompleteAfterTheirMovesOfTouchesBegunOnTheObjectAcrossLifts) {
     EXPECT_EQ(h.rig.engine().touch().focus(), nullptr);
 }
 
-GestureSpec Spec(GestureKind kind, int goal = 0, double limitY = 0) {
+GestureSetUp Make(GestureKind kind, int goal = 0, double limitY = 0) {
     return {.kind = kind, .goal = goal, .limitY = limitY};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Kinds,
-    ::testing::Values(KindCase{"swipe", Spec(GestureKind::Swipe), 1, 0},
-                      KindCase{"rubOnTarget", Spec(GestureKind::RubOnTarget, 60), 60, 0},
-                      KindCase{"carry", Spec(GestureKind::Carry), 1, 0},
-                      KindCase{"carryAndRub", Spec(GestureKind::CarryAndRub, 75), 75, 0},
-                      KindCase{"stagedRub", Spec(GestureKind::StagedRub, 4), 40, 0},
+    ::testing::Values(KindCase{"swipe", Make(GestureKind::Swipe), 1, 0},
+                      KindCase{"rubOnTarget", Make(GestureKind::RubOnTarget, 60), 60, 0},
+                      KindCase{"carry", Make(GestureKind::Carry), 1, 0},
+                      KindCase{"carryAndRub", Make(GestureKind::CarryAndRub, 75), 75, 0},
+                      KindCase{"stagedRub", Make(GestureKind::StagedRub, 4), 40, 0},
                       // 180 up in 20s: the 9th move reaches 620.
-                      KindCase{"push620", Spec(GestureKind::Push, 0, 620), 9, 20},
+                      KindCase{"push620", Make(GestureKind::Push, 0, 620), 9, 20},
                       // 200 up in 40s: the 5th move reaches 600.
-                      KindCase{"push600", Spec(GestureKind::Push, 0, 600), 5, 40}),
+                      KindCase{"push600", Make(GestureKind::Push, 0, 600), 5, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gesture, StagedRubChangesStageAt10_20_30AndCompletesAt40) {
     std::vector<std::pair<int, int>> stages;  // (stage, moves so far)
     int moves = 0;
-    GestureSpec spec = Spec(GestureKind::StagedRub, 4);
-    spec.onStage = [&](int stage) { stages.emplace_back(stage, moves); };
-    Start(spec);
+    GestureSetUp gesture = Make(GestureKind::StagedRub, 4);
+    gesture.onStage = [&](int stage) { stages.emplace_back(stage, moves); };
+    Start(gesture);
     Press();
-    for (moves = 1; moves <= 40 && done == 0; ++moves) Stroke(spec, moves);
+    for (moves = 1; moves <= 40 && done == 0; ++moves) Stroke(gesture, moves);
     Lift();
     EXPECT_EQ(stages, (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}}));
     EXPECT_EQ(moves - 1, 40);
@@ -144,8 +144,8 @@ TEST_F(Gesture, StagedRubChangesStageAt10_20_30AndCompletesAt40) {
 }
 
 TEST_F(Gesture, PushGoesDownWithoutBoundStopsExactlyAtItsLimitAndKeepsItsX) {
-    GestureSpec spec = Spec(GestureKind::Push, 0, 620);
-    Start(spec);
+    GestureSetUp gesture = Make(GestureKind::Push, 0, 620);
+    Start(gesture);
     Press();
     h.rig.move(kRest.x + 50, kRest.y + 100);
     EXPECT_DOUBLE_EQ(At().y, kRest.y + 100) << "down as well";
@@ -162,9 +162,9 @@ TEST_F(Gesture, PushGoesDownWithoutBoundStopsExactlyAtItsLimitAndKeepsItsX) {
 // A child can push the object under the banner strip at the bottom, where no finger reaches
 // it again; let go there, it comes back to where the set-up found it.
 TEST_F(Gesture, APushLetGoOutOfReachComesBack) {
-    GestureSpec spec = Spec(GestureKind::Push, 0, 620);
-    spec.returnBelowY = 1032;
-    Start(spec);
+    GestureSetUp gesture = Make(GestureKind::Push, 0, 620);
+    gesture.returnBelowY = 1032;
+    Start(gesture);
     Press();
     h.rig.move(kRest.x, kRest.y + 200);  // top edge at 980: still in reach
     Lift();
@@ -177,7 +177,7 @@ TEST_F(Gesture, APushLetGoOutOfReachComesBack) {
 }
 
 TEST_F(Gesture, ACarryLetGoOrCancelledTurnsBackTo180AndGlidesHomeIn300Ms) {
-    Start(Spec(GestureKind::Carry));
+    Start(Make(GestureKind::Carry));
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "let go");
         Press();
@@ -205,7 +205,7 @@ TEST_F(Gesture, ACarryLetGoOrCancelledTurnsBackTo180AndGlidesHomeIn300Ms) {
 }
 
 TEST_F(Gesture, RubsFollowTheFingerCountOnlyOnTheTargetAndGoHomeWhenLetGo) {
-    Start(Spec(GestureKind::RubOnTarget, 60));
+    Start(Make(GestureKind::RubOnTarget, 60));
     Press();
     for (int i = 0; i < 5; ++i) h.rig.move(600, 600 + i);
     EXPECT_EQ(g.count(), 0) << "off the target";
@@ -218,7 +218,7 @@ TEST_F(Gesture, RubsFollowTheFingerCountOnlyOnTheTargetAndGoHomeWhenLetGo) {
 }
 
 TEST_F(Gesture, ANewSetUpReplacesTheOldOneAndItsListener) {
-    Start(Spec(GestureKind::Swipe));
+    Start(Make(GestureKind::Swipe));
     const Obj other = h.rig.engine().newImage("Images/tools/other.png", 40, 40);
     other->x = 100;
     other->y = 900;

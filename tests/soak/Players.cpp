@@ -215,7 +215,7 @@ auto Progress(testing::GameRig& g) {
     auto* s = Current<ProcedureScene>(g);
     auto* phased = dynamic_cast<PhasedProcedureScene*>(s);
     return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex() : 0, s ? s->stepIndex() : 0,
-                           s ? s->gameplayPage() : 0, phased ? phased->gesture().setUps() : 0,
+                           s ? s->gameplayPage() : 0, phased ? phased->gesture().setUpCount() : 0,
                            phased && phased->gesture().active(),
                            phased && DroppableTool(*phased) != nullptr);
 }

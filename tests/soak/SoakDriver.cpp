@@ -598,13 +598,14 @@ class Visit {
         const Vec2 a = near(*box);
         const ToolFields* f = o->findFields<ToolFields>();
         const auto target = f && f->targetArea ? f->targetArea->contentBounds() : std::nullopt;
-        const GestureSpec& spec = g.spec();
-        const bool toTarget =
-            target && (spec.kind == GestureKind::Carry || spec.kind == GestureKind::RubOnTarget ||
-                       spec.kind == GestureKind::CarryAndRub);
-        const int most = spec.kind == GestureKind::StagedRub ? spec.goal * spec.movesPerStage
-                         : toTarget                          ? spec.goal + 2
-                         : spec.kind == GestureKind::Push    ? 30
+        const GestureSetUp& gesture = g.setUp();
+        const bool toTarget = target && (gesture.kind == GestureKind::Carry ||
+                                         gesture.kind == GestureKind::RubOnTarget ||
+                                         gesture.kind == GestureKind::CarryAndRub);
+        const int most = gesture.kind == GestureKind::StagedRub
+                             ? gesture.goal * gesture.movesPerStage
+                         : toTarget                          ? gesture.goal + 2
+                         : gesture.kind == GestureKind::Push ? 30
                                                              : 3;
         const int moves = rng_.between(1, std::max(1, most));
         post(Phase::Began, a, 0, NameOf(o) + ", the gesture");
@@ -613,7 +614,7 @@ class Visit {
             step();
             if (toTarget) {
                 p = inside(*target);
-            } else if (spec.kind == GestureKind::Push) {
+            } else if (gesture.kind == GestureKind::Push) {
                 p = clampToScreen({a.x, a.y - rng_.real(-10, 40) * i});
             } else {
                 p = clampToScreen({a.x + rng_.real(-20, 20), a.y + rng_.real(-20, 20)});

@@ -13,13 +13,13 @@ namespace medplay::testing {
 inline bool PerformGesture(engine::TestRig& rig, const GestureSubStep& g) {
     if (!g.active() || !g.object() || !g.object()->exists()) return false;
     const engine::Obj o = g.object();
-    const std::uint64_t setUp = g.setUps();
-    const GestureSpec& spec = g.spec();
+    const std::uint64_t setUp = g.setUpCount();
+    const GestureSetUp& gesture = g.setUp();
     auto centre = [](const engine::Obj& x) {
         const auto b = x ? x->contentBounds() : std::nullopt;
         return b ? b->centre() : engine::Vec2{-1000, -1000};
     };
-    auto waiting = [&] { return g.active() && g.setUps() == setUp; };
+    auto waiting = [&] { return g.active() && g.setUpCount() == setUp; };
     const engine::Vec2 c = centre(o);
     engine::Vec2 at = c;
     rig.press(c.x, c.y);
@@ -27,7 +27,7 @@ inline bool PerformGesture(engine::TestRig& rig, const GestureSubStep& g) {
         at = p;
         rig.move(p.x, p.y);
     };
-    switch (spec.kind) {
+    switch (gesture.kind) {
         case GestureKind::Swipe:
             move({c.x, c.y - 20});
             break;
@@ -37,13 +37,13 @@ inline bool PerformGesture(engine::TestRig& rig, const GestureSubStep& g) {
             const ToolFields* f = o->findFields<ToolFields>();
             const engine::Vec2 t = centre(f != nullptr ? f->targetArea : nullptr);
             move({(c.x + t.x) / 2, (c.y + t.y) / 2});
-            for (int i = 0; i <= 2 * spec.goal && waiting(); ++i) {
+            for (int i = 0; i <= 2 * gesture.goal && waiting(); ++i) {
                 move({t.x + (i % 2 == 0 ? 0 : 6), t.y + (i % 4) * 3});
             }
             break;
         }
         case GestureKind::StagedRub:
-            for (int i = 0; i < 2 * spec.goal * spec.movesPerStage && waiting(); ++i) {
+            for (int i = 0; i < 2 * gesture.goal * gesture.movesPerStage && waiting(); ++i) {
                 move({c.x + (i % 2 == 0 ? 8 : -8), c.y});
             }
             break;

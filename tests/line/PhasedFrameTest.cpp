@@ -73,7 +73,10 @@ class Frame : public ::testing::Test {
     Frame() : shell(rig.engine()) {
         shell.InitSoundGame();
         for (const char* name : {"start", "next"}) rig.registerScene(name, engine::SceneHooks{});
-        rig.registerScene("phased", ProcedureSceneFactory<TwoPhases>(
+        for (const FinishAction finish : {FinishAction::NextScene, FinishAction::EndPage}) {
+            const std::string name =
+                finish == FinishAction::NextScene ? "phased" : "phased_end_page";
+            rig.registerScene(name, ProcedureSceneFactory<TwoPhases>(
                                         shell,
                                         {.StepList = {{"a", "b"}, {"c"}},
                                          .toolTable = &ContentTable::ARMINJECT_TOOLS,
@@ -82,11 +85,13 @@ class Frame : public ::testing::Test {
                                                            .tools = {"a"}}},
                                          .unlistedTools = ToolListener::Drag,
                                          .toolPageCount = 5,
-                                         .hintArrowLayer = HintArrowLayer::SceneView},
-                                        {.sceneName = "phased",
+                                         .hintArrowLayer = HintArrowLayer::SceneView,
+                                         .finish = finish},
+                                        {.sceneName = name,
                                          .content = &table,
                                          .sounds = &audiodata(),
                                          .nextScene = "next"}));
+        }
         rig.engine().log().setLevel(engine::LogLevel::Trace);
         rig.gotoScene("start");
         rig.gotoScene("phased");
@@ -180,6 +185,32 @@ TEST_F(Frame, ADropOutOfTurnStaysInTheHandAndALetGoSnapsBackAtScaleOne) {
     const Obj a = Tool("a");
     EXPECT_DOUBLE_EQ(a->xScale, 1.5);
     EXPECT_FALSE(a->hasTouchListener());
+}
+
+// The surgery and body-part form: the last step fades into the end page, with no scene
+// change; and a branch may hand its tool back to the tray by running its release.
+TEST_F(Frame, TheEndPageFormFadesIntoTheEndPageAndABranchCanHandAToolBack) {
+    rig.gotoScene("phased_end_page");
+    p = dynamic_cast<TwoPhases*>(rig.currentScene());
+    ASSERT_NE(p, nullptr);
+    Drop("a", kATarget);
+    const Obj a = Tool("a");
+    p->ReleaseTool(a);
+    EXPECT_DOUBLE_EQ(a->xScale, 1);
+    EXPECT_DOUBLE_EQ(a->x, 100);
+    EXPECT_DOUBLE_EQ(a->y, 960);
+    Drop("b", kBTarget);
+    rig.advance(1100);
+    Drop("c", kCTarget);
+    EXPECT_EQ(p->gameplayPage(), 1);
+    rig.advance(1099);
+    EXPECT_EQ(p->gameplayPage(), 1);
+    rig.advance(1);
+    EXPECT_EQ(p->gameplayPage(), 3) << "at full black";
+    EXPECT_TRUE(p->GameplayButton(p->content().INDEX_HOME)->isShownInTree());
+    rig.settle();
+    rig.advance(1000);
+    EXPECT_EQ(rig.current(), "phased_end_page");
 }
 
 TEST_F(Frame, AStethoscopePickUpSilencesEveryEffectButKeepsTheMusic) {

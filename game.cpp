@@ -11,6 +11,7 @@
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
 #include "shell/StartUp.h"
+#include "utility/utility.h"
 
 namespace medplay {
 
@@ -21,6 +22,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
     AddLineAssets(entries);
+    utility::AddUtilityAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;

@@ -9,9 +9,10 @@
 
 namespace medplay {
 
-enum class AssetKind { Sound, Picture };
+// Data: a JSON file the game reads at run time.
+enum class AssetKind { Sound, Picture, Data };
 
-// A sound has no size (W = H = 0). Ordered by path, then size.
+// A sound or data file has no size (W = H = 0). Ordered by path, then size.
 struct AssetEntry {
     std::string path;
     double W = 0;

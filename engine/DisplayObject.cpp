@@ -60,6 +60,12 @@ Affine DisplayObject::worldTransform() const {
     return m;
 }
 
+Affine DisplayObject::parentTransform() const {
+    if (parent_ == nullptr) return {};
+    const Vec2 off = parent_->anchorOffset();
+    return parent_->worldTransform() * Affine::translate(off.x, off.y);
+}
+
 std::optional<Bounds> DisplayObject::contentBounds() const {
     if (removed_) return std::nullopt;
     if (kind_ == Kind::Group) {
@@ -250,12 +256,16 @@ std::optional<Bounds> Group::contentBox() const {
     return out;
 }
 
-Vec2 Group::anchorOffset() const {
-    if (!anchorContent) return {0, 0};
-    const auto box = contentBox();
-    if (!box) return {0, 0};
-    const Vec2 p = RefPointOf(*box, referencePoint());
+namespace {
+Vec2 AnchorOffsetOf(const Group& g, const std::optional<Bounds>& box) {
+    if (!g.anchorContent || !box) return {0, 0};
+    const Vec2 p = RefPointOf(*box, g.referencePoint());
     return {-p.x, -p.y};
+}
+}  // namespace
+
+Vec2 Group::anchorOffset() const {
+    return anchorContent ? AnchorOffsetOf(*this, contentBox()) : Vec2{0, 0};
 }
 
 double Group::width() const {
@@ -271,7 +281,9 @@ double Group::height() const {
 Bounds Group::localBox() const {
     const auto b = contentBox();
     if (!b) return {0, 0, 0, 0};
-    const Vec2 off = anchorOffset();
+    // The box serves the offset too: nested anchored groups would otherwise work out every
+    // level's content twice.
+    const Vec2 off = AnchorOffsetOf(*this, b);
     return {b->xMin + off.x, b->yMin + off.y, b->xMax + off.x, b->yMax + off.y};
 }
 

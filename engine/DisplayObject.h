@@ -90,6 +90,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual Bounds localBox() const;
     Affine localTransform() const;
     Affine worldTransform() const;
+    // The space the object's own transform applies in: its parent's, anchoring included.
+    Affine parentTransform() const;
     // Content point to the object's own space (through every ancestor).
     std::optional<Vec2> contentToLocal(Vec2 p) const;
     // Visible and drawn: the object and every ancestor visible, and reaching a root.

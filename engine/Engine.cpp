@@ -159,6 +159,52 @@ void Engine::BuildDrawList(const DisplayObject& o, const Affine& parent, double 
     out.push_back({&o, m, a, clip});
 }
 
+namespace {
+void AddPictures(const DisplayObject& o, bool shown, std::vector<PictureRequest>& now,
+                 std::vector<PictureRequest>& later) {
+    auto& to = shown ? now : later;
+    switch (o.kind()) {
+        case DisplayObject::Kind::Group:
+            for (const Obj& c : static_cast<const Group&>(o).children()) {
+                AddPictures(*c, shown && c->isVisible && c->alpha > 0, now, later);
+            }
+            break;
+        case DisplayObject::Kind::Image: {
+            const auto& img = static_cast<const Image&>(o);
+            to.push_back({img.baseDir, img.file, img.width(), img.height()});
+            break;
+        }
+        case DisplayObject::Kind::Animation: {
+            // Every frame with its animation: a frame decoded on first show would stall it.
+            const auto& anim = static_cast<const FrameAnimation&>(o);
+            for (const auto& f : anim.frames()) {
+                to.push_back({anim.baseDir, f.file, anim.width(), anim.height()});
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+}  // namespace
+
+std::vector<PictureRequest> PicturesIn(const DisplayObject& root) {
+    std::vector<PictureRequest> now, later;
+    AddPictures(root, true, now, later);
+    now.insert(now.end(), later.begin(), later.end());
+    return now;
+}
+
+void Engine::preloadPictures(const std::vector<const DisplayObject*>& roots) {
+    if (pictures_ == nullptr) return;
+    std::vector<PictureRequest> all;
+    for (const DisplayObject* r : roots) {
+        auto some = PicturesIn(*r);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    if (!all.empty()) pictures_->preload(std::move(all));
+}
+
 void Engine::buildDrawList(std::vector<DrawItem>& out) const {
     out.clear();
     BuildDrawList(*stage_, Affine{}, 1, out);

@@ -23,6 +23,27 @@ namespace engine {
 
 class Alerts;
 
+// A picture a scene may show, at the size it is shown at.
+struct PictureRequest {
+    BaseDir dir = BaseDir::Resource;
+    std::string file;
+    double width = 0, height = 0;
+};
+
+// The backend's picture store, told of a scene's pictures while the scene is being built, so
+// it can have them ready before the scene is first drawn.
+class PictureLoader {
+  public:
+    virtual ~PictureLoader() = default;
+    // The pictures of a new scene, those shown at once first. They go before any still
+    // waiting from an earlier scene.
+    virtual void preload(std::vector<PictureRequest> pictures) = 0;
+};
+
+// Every picture of the subtree: images, and every frame of an animation, hidden ones too;
+// those that show when the subtree does come first. The root's own visibility is left out.
+std::vector<PictureRequest> PicturesIn(const DisplayObject& root);
+
 struct Platform {
     Mixer* mixer = nullptr;           // required
     DeviceBackend* device = nullptr;  // required
@@ -101,6 +122,11 @@ class Engine {
                               std::vector<DrawItem>& out,
                               const std::optional<Bounds>& clip = std::nullopt);
 
+    // Where a new scene's pictures are announced (null: nowhere); the scene manager does it
+    // right after the scene's create handler.
+    void setPictureLoader(PictureLoader* loader) { pictures_ = loader; }
+    void preloadPictures(const std::vector<const DisplayObject*>& roots);
+
     // Convenience constructors (not inserted anywhere).
     std::shared_ptr<Image> newImage(const std::string& path, double w, double h,
                                     BaseDir dir = BaseDir::Resource);
@@ -131,6 +157,7 @@ class Engine {
     Random random_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<Alerts> alerts_;
+    PictureLoader* pictures_ = nullptr;
     std::vector<std::shared_ptr<FrameAnimation>> animScratch_;
 };
 

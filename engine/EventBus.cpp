@@ -37,6 +37,7 @@ std::string AppEvent::describe() const {
             out << std::get<std::string>(v);
         }
     }
+    if (target) out << " target=" << target->name;
     return out.str();
 }
 

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/DisplayObject.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -19,12 +20,14 @@ using EventValue = std::variant<bool, double, std::string>;
 struct AppEvent {
     std::string name;
     std::map<std::string, EventValue> fields;  // an absent field differs from false
+    // The display object the event is about, when there is one (a dragged picture).
+    Obj target;
 
     bool has(const std::string& k) const { return fields.count(k) != 0; }
     std::optional<bool> getBool(const std::string& k) const;
     std::optional<double> getNumber(const std::string& k) const;
     std::optional<std::string> getString(const std::string& k) const;
-    // "name a=1 b=true" for logs.
+    // "name a=1 b=true" for logs; a target adds "target=" and its name.
     std::string describe() const;
 };
 

@@ -92,6 +92,8 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
         it->second.view->isVisible = false;
         it->second.top->isVisible = false;
         it->second.scene->create();
+        // Decoded while the fade runs, not in the draw that first shows them.
+        engine_.preloadPictures({it->second.view.get(), it->second.top.get()});
     }
     Live& to = live_.at(name);
     to.view->toFront();

@@ -102,7 +102,7 @@ class SceneManager {
     // Every scene that became current, in order.
     const std::vector<std::string>& history() const { return history_; }
     std::vector<Owner> liveOwners() const;
-    std::vector<Owner> removedOwners() const { return removedOwners_; }
+    const std::vector<Owner>& removedOwners() const { return removedOwners_; }
 
     // Called by the engine's loop.
     double nextDue() const;

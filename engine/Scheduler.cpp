@@ -56,12 +56,18 @@ const std::optional<double>& Goal(const TweenParams& p, int i) {
 
 TweenId Tweens::to(const Obj& target, TweenParams p, Owner owner) {
     if (target && !target->exists()) return {};
-    const std::uint64_t id = next_++;
-    Tween t{id, target, target != nullptr, std::move(p), owner, 0};
+    Tween t;
+    t.id = next_++;
+    t.target = target;
+    t.hasTarget = target != nullptr;
+    t.p = std::move(p);
+    t.owner = owner;
     t.p.timeMs = std::max(0.0, t.p.timeMs);
     t.start = clock_.now() + std::max(0.0, t.p.delayMs);
-    tweens_.emplace(id, std::move(t));
-    return TweenId{id};
+    t.due = t.start + t.p.timeMs;
+    const TweenId id{t.id};
+    tweens_.add(std::move(t));
+    return id;
 }
 
 bool Tweens::targetGone(const Tween& t) const {
@@ -70,141 +76,162 @@ bool Tweens::targetGone(const Tween& t) const {
     return !o || !o->exists();
 }
 
+template <class Pred>
+void Tweens::cancelIf(Pred pred) {
+    tweens_.forEach([&](Tween& t) {
+        if (pred(t)) tweens_.kill(t);
+    });
+    tweens_.compact();
+}
+
 void Tweens::pause(TweenId id) {
-    auto it = tweens_.find(id.value);
-    if (it == tweens_.end() || it->second.paused) return;
-    it->second.paused = true;
-    it->second.pausedAt = clock_.now();
+    Tween* t = tweens_.find(id.value);
+    if (t == nullptr || t->paused) return;
+    t->paused = true;
+    t->pausedAt = clock_.now();
 }
 
 void Tweens::resume(TweenId id) {
-    auto it = tweens_.find(id.value);
-    if (it == tweens_.end() || !it->second.paused) return;
-    it->second.paused = false;
-    it->second.start += clock_.now() - it->second.pausedAt;  // keeps its progress
+    Tween* t = tweens_.find(id.value);
+    if (t == nullptr || !t->paused) return;
+    t->paused = false;
+    t->start += clock_.now() - t->pausedAt;  // keeps its progress
+    t->due = t->start + t->p.timeMs;
+    tweens_.schedule(*t);
 }
 
 void Tweens::cancel(TweenId id) {
-    tweens_.erase(id.value);
+    if (Tween* t = tweens_.find(id.value)) tweens_.kill(*t);
 }
 
 void Tweens::pause(const std::string& tag) {
-    for (auto& [id, t] : tweens_) {
-        if (t.p.tag == tag) pause(TweenId{id});
-    }
-}
-
-void Tweens::resume(const std::string& tag) {
-    for (auto& [id, t] : tweens_) {
-        if (t.p.tag == tag) resume(TweenId{id});
-    }
-}
-
-void Tweens::cancel(const std::string& tag) {
-    std::erase_if(tweens_, [&](const auto& kv) { return kv.second.p.tag == tag; });
-}
-
-void Tweens::pause(const std::string& tag, Owner owner) {
-    for (auto& [id, t] : tweens_) {
-        if (t.p.tag == tag && t.owner == owner) pause(TweenId{id});
-    }
-}
-
-void Tweens::resume(const std::string& tag, Owner owner) {
-    for (auto& [id, t] : tweens_) {
-        if (t.p.tag == tag && t.owner == owner) resume(TweenId{id});
-    }
-}
-
-void Tweens::cancel(const std::string& tag, Owner owner) {
-    std::erase_if(tweens_, [&](const auto& kv) {
-        return kv.second.p.tag == tag && kv.second.owner == owner;
+    tweens_.forEach([&](Tween& t) {
+        if (t.p.tag == tag) pause(TweenId{t.id});
     });
 }
 
+void Tweens::resume(const std::string& tag) {
+    tweens_.forEach([&](Tween& t) {
+        if (t.p.tag == tag) resume(TweenId{t.id});
+    });
+}
+
+void Tweens::cancel(const std::string& tag) {
+    cancelIf([&](const Tween& t) { return t.p.tag == tag; });
+}
+
+void Tweens::pause(const std::string& tag, Owner owner) {
+    tweens_.forEach([&](Tween& t) {
+        if (t.p.tag == tag && t.owner == owner) pause(TweenId{t.id});
+    });
+}
+
+void Tweens::resume(const std::string& tag, Owner owner) {
+    tweens_.forEach([&](Tween& t) {
+        if (t.p.tag == tag && t.owner == owner) resume(TweenId{t.id});
+    });
+}
+
+void Tweens::cancel(const std::string& tag, Owner owner) {
+    cancelIf([&](const Tween& t) { return t.p.tag == tag && t.owner == owner; });
+}
+
 void Tweens::pauseAll() {
-    for (auto& [id, t] : tweens_) pause(TweenId{id});
+    tweens_.forEach([&](Tween& t) { pause(TweenId{t.id}); });
 }
 
 void Tweens::resumeAll() {
-    for (auto& [id, t] : tweens_) resume(TweenId{id});
+    tweens_.forEach([&](Tween& t) { resume(TweenId{t.id}); });
 }
 
 void Tweens::cancelOwner(Owner owner) {
-    std::erase_if(tweens_, [&](const auto& kv) { return kv.second.owner == owner; });
+    cancelIf([&](const Tween& t) { return t.owner == owner; });
 }
 
 bool Tweens::isActive(TweenId id) const {
-    auto it = tweens_.find(id.value);
-    return it != tweens_.end() && !targetGone(it->second);
+    const Tween* t = tweens_.find(id.value);
+    return t != nullptr && !targetGone(*t);
 }
 
 std::size_t Tweens::countOwned(Owner owner) const {
-    return static_cast<std::size_t>(std::count_if(
-        tweens_.begin(), tweens_.end(), [&](const auto& kv) { return kv.second.owner == owner; }));
+    std::size_t n = 0;
+    tweens_.forEach([&](const Tween& t) { n += t.owner == owner ? 1 : 0; });
+    return n;
 }
 
 std::vector<std::string> Tweens::liveTags() const {
     std::set<std::string> tags;
-    for (const auto& [id, t] : tweens_) {
+    tweens_.forEach([&](const Tween& t) {
         if (!targetGone(t) && !t.p.tag.empty()) tags.insert(t.p.tag);
-    }
+    });
     return {tags.begin(), tags.end()};
 }
 
 double Tweens::nextDue() const {
-    double due = kInf;
-    for (const auto& [id, t] : tweens_) {
-        if (!t.paused) due = std::min(due, t.start + t.p.timeMs);
-    }
-    return due;
+    return tweens_.nextDue();
 }
 
-void Tweens::apply(Tween& t, double now) {
+void Tweens::apply(Tween& t, DisplayObject& obj, double now) {
     if (now < t.start) return;
-    auto obj = t.target.lock();
-    if (!obj) return;
     if (!t.started) {
         t.started = true;
-        for (int i = 0; i < 6; ++i) t.from[i] = *Field(*obj, i);
+        for (int i = 0; i < 6; ++i) t.from[i] = *Field(obj, i);
     }
     // At the end time the goal is written exactly: the quotient may round to just under 1.
-    double k = t.p.timeMs <= 0 || now >= t.start + t.p.timeMs
-                   ? 1
-                   : std::clamp((now - t.start) / t.p.timeMs, 0.0, 1.0);
+    double k =
+        t.p.timeMs <= 0 || now >= t.due ? 1 : std::clamp((now - t.start) / t.p.timeMs, 0.0, 1.0);
     if (k < 1 && t.p.easing) k = t.p.easing(k);
     for (int i = 0; i < 6; ++i) {
         const auto& goal = Goal(t.p, i);
-        if (goal) *Field(*obj, i) = t.from[i] + (*goal - t.from[i]) * k;
+        if (goal) *Field(obj, i) = t.from[i] + (*goal - t.from[i]) * k;
     }
 }
 
 void Tweens::completeDue() {
     const double now = clock_.now();
-    // Gather first: completions may add, cancel or pause tweens.
+    // Gather first: completions may add, cancel or pause tweens. Those made now wait for the
+    // next round, and the batch completes in the order the tweens were made.
     std::vector<std::uint64_t> due;
-    for (auto& [id, t] : tweens_) {
-        if (targetGone(t)) continue;
-        if (!t.paused && t.start + t.p.timeMs <= now) due.push_back(id);
+    while (const Tween* t = tweens_.next()) {
+        if (t->due > now) break;
+        due.push_back(t->id);
+        tweens_.dropNext();
     }
-    std::erase_if(tweens_, [&](const auto& kv) { return targetGone(kv.second); });
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    // A target already gone ends its tween quietly; one that goes during the batch still
+    // takes its goal, but no completion fires.
+    std::erase_if(due, [&](std::uint64_t id) {
+        Tween* t = tweens_.find(id);
+        if (!targetGone(*t)) return false;
+        tweens_.kill(*t);
+        return true;
+    });
     for (std::uint64_t id : due) {
-        auto it = tweens_.find(id);
-        if (it == tweens_.end() || it->second.paused) continue;
-        Tween t = std::move(it->second);
-        tweens_.erase(it);
-        apply(t, t.start + t.p.timeMs);
+        Tween* found = tweens_.find(id);
+        if (found == nullptr || found->paused) continue;
+        Tween t = std::move(*found);
+        tweens_.kill(*found);
+        if (auto obj = t.target.lock()) apply(t, *obj, t.due);
         if (targetGone(t)) continue;
         if (t.p.onComplete) t.p.onComplete();
     }
+    tweens_.compact();
 }
 
 void Tweens::applyAll() {
     const double now = clock_.now();
-    std::erase_if(tweens_, [&](const auto& kv) { return targetGone(kv.second); });
-    for (auto& [id, t] : tweens_) {
-        if (!t.paused) apply(t, now);
-    }
+    // One pass: the tweens of removed targets go here, once a frame, not at each completion.
+    tweens_.forEach([&](Tween& t) {
+        if (!t.hasTarget) return;
+        auto obj = t.target.lock();
+        if (!obj || !obj->exists()) {
+            tweens_.kill(t);
+        } else if (!t.paused) {
+            apply(t, *obj, now);
+        }
+    });
+    tweens_.compact();
 }
 
 TimerId Timers::after(double delayMs, std::function<void()> fn, Owner owner) {
@@ -214,72 +241,76 @@ TimerId Timers::after(double delayMs, std::function<void()> fn, Owner owner) {
 
 TimerId Timers::every(double delayMs, int count, std::function<void(int)> fn, Owner owner) {
     if (count == 0) count = -1;
-    const std::uint64_t id = next_++;
+    Timer t;
+    t.id = next_++;
     // A repeating timer needs a period, or it would fire without end within one instant.
-    delayMs = std::max(count == 1 ? 0.0 : 1.0, delayMs);
-    timers_.emplace(
-        id, Timer{delayMs, clock_.now() + delayMs, count, 0, false, 0, std::move(fn), owner});
-    return TimerId{id};
+    t.delay = std::max(count == 1 ? 0.0 : 1.0, delayMs);
+    t.due = clock_.now() + t.delay;
+    t.left = count;
+    t.fn = std::move(fn);
+    t.owner = owner;
+    const TimerId id{t.id};
+    timers_.add(std::move(t));
+    return id;
 }
 
 void Timers::cancel(TimerId id) {
-    timers_.erase(id.value);
+    if (Timer* t = timers_.find(id.value)) timers_.kill(*t);
 }
 
 void Timers::pause(TimerId id) {
-    auto it = timers_.find(id.value);
-    if (it == timers_.end() || it->second.paused) return;
-    it->second.paused = true;
-    it->second.remaining = it->second.due - clock_.now();
+    Timer* t = timers_.find(id.value);
+    if (t == nullptr || t->paused) return;
+    t->paused = true;
+    t->remaining = t->due - clock_.now();
 }
 
 void Timers::resume(TimerId id) {
-    auto it = timers_.find(id.value);
-    if (it == timers_.end() || !it->second.paused) return;
-    it->second.paused = false;
-    it->second.due = clock_.now() + it->second.remaining;
+    Timer* t = timers_.find(id.value);
+    if (t == nullptr || !t->paused) return;
+    t->paused = false;
+    t->due = clock_.now() + t->remaining;
+    timers_.schedule(*t);
 }
 
 void Timers::cancelOwner(Owner owner) {
-    std::erase_if(timers_, [&](const auto& kv) { return kv.second.owner == owner; });
+    timers_.forEach([&](Timer& t) {
+        if (t.owner == owner) timers_.kill(t);
+    });
+    timers_.compact();
 }
 
 bool Timers::isActive(TimerId id) const {
-    return timers_.count(id.value) != 0;
+    return timers_.find(id.value) != nullptr;
 }
 
 std::size_t Timers::countOwned(Owner owner) const {
-    return static_cast<std::size_t>(std::count_if(
-        timers_.begin(), timers_.end(), [&](const auto& kv) { return kv.second.owner == owner; }));
+    std::size_t n = 0;
+    timers_.forEach([&](const Timer& t) { n += t.owner == owner ? 1 : 0; });
+    return n;
 }
 
 double Timers::nextDue() const {
-    double due = kInf;
-    for (const auto& [id, t] : timers_) {
-        if (!t.paused) due = std::min(due, t.due);
-    }
-    return due;
+    return timers_.nextDue();
 }
 
 void Timers::fireDue() {
     const double now = clock_.now();
     for (;;) {
-        auto best = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.paused || it->second.due > now) continue;
-            if (best == timers_.end() || it->second.due < best->second.due) best = it;
-        }
-        if (best == timers_.end()) return;
-        Timer& t = best->second;
-        const int n = ++t.fired;
-        auto fn = t.fn;  // the callback may cancel its own timer
-        if (t.left > 0 && --t.left == 0) {
-            timers_.erase(best);
+        Timer* t = timers_.next();
+        if (t == nullptr || t->due > now) break;
+        const int n = ++t->fired;
+        auto fn = t->fn;  // the callback may cancel its own timer, or make others
+        if (t->left > 0 && --t->left == 0) {
+            timers_.dropNext();
+            timers_.kill(*t);
         } else {
-            t.due += t.delay;
+            t->due += t->delay;
+            timers_.rescheduleNext(*t);
         }
         fn(n);
     }
+    timers_.compact();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // completion begins at that end time rather than at the next frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DisplayObject.h"
@@ -56,6 +58,123 @@ class Clock {
     double nowMs_ = 0;
 };
 
+namespace detail {
+
+// Entries by id in the order they were made, and their due times in a heap: the next due is
+// at hand without a scan. A cancelled, paused or rescheduled entry leaves its old place in the
+// heap stale; stale places are dropped as they come up. An entry has `id`, `due`, `paused` and
+// `alive`; a dead one keeps its slot (emptied) until compact().
+template <class E>
+class DueStore {
+  public:
+    E* find(std::uint64_t id) {
+        return const_cast<E*>(static_cast<const DueStore&>(*this).find(id));
+    }
+    const E* find(std::uint64_t id) const {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                   [](const E& e, std::uint64_t i) { return e.id < i; });
+        return it != entries_.end() && it->id == id && it->alive ? &*it : nullptr;
+    }
+    // Ids grow: each new entry goes last.
+    void add(E e) {
+        entries_.push_back(std::move(e));
+        ++live_;
+        schedule(entries_.back());
+    }
+    // Its due time is new, or it runs again after a pause.
+    void schedule(const E& e) {
+        heap_.push_back({e.due, e.id, static_cast<std::size_t>(&e - entries_.data())});
+        std::push_heap(heap_.begin(), heap_.end(), Later{});
+    }
+    void kill(E& e) {
+        E dead;  // its closures go now, not at the next compact()
+        dead.id = e.id;
+        dead.alive = false;
+        e = std::move(dead);
+        --live_;
+    }
+    // The live, running entry due first (ties: the first made), or null. Stale places met
+    // on the way are dropped (which changes nothing that can be seen).
+    E* next() { return const_cast<E*>(static_cast<const DueStore&>(*this).next()); }
+    const E* next() const {
+        while (!heap_.empty()) {
+            const Place& p = heap_.front();
+            const E& e = entries_[p.slot];
+            if (e.id == p.id && e.alive && !e.paused && e.due == p.at) return &e;
+            dropNext();
+        }
+        return nullptr;
+    }
+    double nextDue() const {
+        const E* e = next();
+        return e != nullptr ? e->due : std::numeric_limits<double>::infinity();
+    }
+    // Drops the heap place of next().
+    void dropNext() const {
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
+        heap_.pop_back();
+    }
+    // next() is due again later (a repeating timer): its place moves down the heap.
+    void rescheduleNext(const E& e) {
+        heap_.front().at = e.due;
+        const std::size_t n = heap_.size();
+        for (std::size_t i = 0;;) {
+            std::size_t least = i;
+            for (std::size_t c = 2 * i + 1; c <= 2 * i + 2 && c < n; ++c) {
+                if (Later{}(heap_[least], heap_[c])) least = c;
+            }
+            if (least == i) return;
+            std::swap(heap_[i], heap_[least]);
+            i = least;
+        }
+    }
+    template <class F>
+    void forEach(F f) {
+        for (E& e : entries_) {
+            if (e.alive) f(e);
+        }
+    }
+    template <class F>
+    void forEach(F f) const {
+        for (const E& e : entries_) {
+            if (e.alive) f(e);
+        }
+    }
+    std::size_t size() const { return live_; }
+    // Frees dead slots and stale places once they outnumber the live ones; never while an
+    // entry is held.
+    void compact() {
+        const bool entries = entries_.size() > 2 * live_ + 64;
+        if (entries) std::erase_if(entries_, [](const E& e) { return !e.alive; });
+        // Slots move with the entries: the heap is made anew then.
+        if (entries || heap_.size() > 2 * live_ + 64) {
+            heap_.clear();
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                const E& e = entries_[i];
+                if (e.alive && !e.paused) heap_.push_back({e.due, e.id, i});
+            }
+            std::make_heap(heap_.begin(), heap_.end(), Later{});
+        }
+    }
+
+  private:
+    struct Place {
+        double at;
+        std::uint64_t id;
+        std::size_t slot;  // index in entries_: no search to find it
+    };
+    struct Later {
+        bool operator()(const Place& a, const Place& b) const {
+            return a.at != b.at ? a.at > b.at : a.id > b.id;
+        }
+    };
+    std::vector<E> entries_;
+    mutable std::vector<Place> heap_;
+    std::size_t live_ = 0;
+};
+
+}  // namespace detail
+
 class Tweens {
   public:
     explicit Tweens(Clock& clock) : clock_(clock) {}
@@ -87,27 +206,32 @@ class Tweens {
 
     // Earliest end of a running tween, or infinity.
     double nextDue() const;
-    // Completes every tween due at the clock's time (exactly), then applies progress.
+    // Completes every tween due at the clock's time (exactly), in the order they were made.
     void completeDue();
+    // Applies progress to every running tween and drops those whose target is gone.
     void applyAll();
 
   private:
     struct Tween {
-        std::uint64_t id;
+        std::uint64_t id = 0;
         std::weak_ptr<DisplayObject> target;
-        bool hasTarget;
+        bool hasTarget = false;
         TweenParams p;
-        Owner owner;
-        double start;  // when the delay is over
+        Owner owner = kAppOwner;
+        double start = 0;  // when the delay is over
+        double due = 0;    // start + time
         bool started = false;
         bool paused = false;
+        bool alive = true;
         double pausedAt = 0;
         double from[6] = {};
     };
-    void apply(Tween& t, double now);
+    void apply(Tween& t, DisplayObject& target, double now);
     bool targetGone(const Tween& t) const;
+    template <class Pred>
+    void cancelIf(Pred pred);
     Clock& clock_;
-    std::map<std::uint64_t, Tween> tweens_;  // ordered by creation
+    detail::DueStore<Tween> tweens_;
     std::uint64_t next_ = 1;
 };
 
@@ -132,17 +256,19 @@ class Timers {
 
   private:
     struct Timer {
-        double delay;
-        double due;
-        int left;  // -1: without end
+        std::uint64_t id = 0;
+        double delay = 0;
+        double due = 0;
+        int left = 1;  // -1: without end
         int fired = 0;
         bool paused = false;
+        bool alive = true;
         double remaining = 0;
         std::function<void(int)> fn;
-        Owner owner;
+        Owner owner = kAppOwner;
     };
     Clock& clock_;
-    std::map<std::uint64_t, Timer> timers_;
+    detail::DueStore<Timer> timers_;  // ties fire in the order the timers were made
     std::uint64_t next_ = 1;
 };
 

@@ -71,50 +71,69 @@ void TouchRouter::cancelAll(double nowMs) {
 
 namespace {
 
-// Returns true when the point lies on the object or on any descendant that takes touches.
-// `forced`: an ancestor is hit-testable, so hiding and alpha 0 do not stop the subtree.
-bool Collect(const Obj& obj, Vec2 p, bool tap, double alphaAbove, bool forced,
-             std::vector<Obj>& out) {
-    if (!obj->exists()) return false;
-    const bool testable = forced || obj->isHitTestable;
-    if (!obj->isVisible && !testable) return false;
-    const double a = alphaAbove * obj->alpha;
-    bool hit = false;
-    if (Group* g = obj->asGroup()) {
-        if (g->clip) {
-            const auto local = g->contentToLocal(p);
-            if (!local || !g->clip->contains(*local)) return false;
-        }
-        const auto& kids = g->children();  // nothing runs during the walk
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if (Collect(*it, p, tap, a, testable, out)) hit = true;
-        }
-    } else {
-        if (a <= 0 && !testable) return false;
-        auto local = obj->contentToLocal(p);
-        if (!local || !obj->localBox().contains(*local)) return false;
-        hit = true;
+// One walk of a subtree. Each object's transform is worked out once, from its parent's, as
+// the walk goes down, so neither the ancestor chain nor an anchored group's content box is
+// worked out again for every object under it.
+struct HitWalk {
+    Vec2 point;
+    bool tap;
+    std::vector<Obj>& out;
+
+    // Whether the point lies in the box, given in the space that `toContent` maps to content.
+    bool inside(const Affine& toContent, const Bounds& box) const {
+        Affine inv;
+        if (!toContent.invert(inv)) return false;  // a zero scale: nothing can be hit
+        return box.contains(inv.apply(point));
     }
-    if (hit && (tap ? obj->hasTapListener() : obj->hasTouchListener())) out.push_back(obj);
-    return hit;
+
+    // True when the point lies on the object or on any descendant that takes touches.
+    // `forced`: an ancestor is hit-testable, so hiding and alpha 0 do not stop the subtree.
+    bool collect(const Obj& obj, const Affine& parent, double alphaAbove, bool forced) {
+        if (!obj->exists()) return false;
+        const bool testable = forced || obj->isHitTestable;
+        if (!obj->isVisible && !testable) return false;
+        const double a = alphaAbove * obj->alpha;
+        const Affine world = parent * obj->localTransform();
+        bool hit = false;
+        if (Group* g = obj->asGroup()) {
+            if (g->clip && !inside(world, *g->clip)) return false;
+            const Vec2 off = g->anchorOffset();
+            const Affine inner =
+                off.x == 0 && off.y == 0 ? world : world * Affine::translate(off.x, off.y);
+            const auto& kids = g->children();  // nothing runs during the walk
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                if (collect(*it, inner, a, testable)) hit = true;
+            }
+        } else {
+            if (a <= 0 && !testable) return false;
+            if (!inside(world, obj->localBox())) return false;
+            hit = true;
+        }
+        if (hit && (tap ? obj->hasTapListener() : obj->hasTouchListener())) out.push_back(obj);
+        return hit;
+    }
+};
+
+void Collect(const Obj& root, Vec2 p, bool tap, std::vector<Obj>& out) {
+    HitWalk{p, tap, out}.collect(root, root->parentTransform(), 1, false);
 }
 
 }  // namespace
 
 std::vector<Obj> HitListIn(const Obj& root, Vec2 point, bool tap) {
     std::vector<Obj> out;
-    if (root) Collect(root, point, tap, 1, false, out);
+    if (root) Collect(root, point, tap, out);
     return out;
 }
 
 std::vector<Obj> TouchRouter::hitList(double x, double y, bool tap) const {
     std::vector<Obj> out;
     if (modalActive()) {
-        Collect(modal_->shared_from_this(), {x, y}, tap, 1, false, out);
+        Collect(modal_->shared_from_this(), {x, y}, tap, out);
         return out;
     }
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
-        Collect((*it)->shared_from_this(), {x, y}, tap, 1, false, out);
+        Collect((*it)->shared_from_this(), {x, y}, tap, out);
     }
     return out;
 }

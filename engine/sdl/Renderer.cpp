@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -17,10 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Frames a text or label texture may go undrawn before it is freed.
+// Frames a text texture may go undrawn before it is freed.
 constexpr std::uint64_t kTextKeepFrames = 300;
 constexpr double kLabelPixels = 28;
 constexpr Color kLabelInk{45, 45, 55, 255};
+// Cards larger than this (in pixels, either way) are drawn stretched from this size.
+constexpr int kMaxCardPixels = 2048;
+constexpr int kMaxCornerSegments = 16;
 
 Color Modulated(Color c, double alpha) {
     const double a = std::clamp(alpha, 0.0, 1.0) * c.a;
@@ -111,6 +116,47 @@ Color PlaceholderColor(std::string_view path) {
     return FromHsl(hue, sat, light);
 }
 
+SurfacePtr DecodePicture(SDL_Renderer* renderer, const fs::path& file, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        why = "no such file";
+        return nullptr;
+    }
+    // The header is measured first: a small file may claim a huge picture.
+    SurfacePtr s(LoadCheckedPicture(renderer, file.string(), why));
+    if (!s && why.empty()) why = SDL_GetError();
+    return s;
+}
+
+namespace {
+
+// Signed distance (negative inside) from a point to a rounded box.
+double RoundBoxDistance(double x, double y, const Bounds& b, double r) {
+    const double hx = b.width() / 2, hy = b.height() / 2;
+    const Vec2 c = b.centre();
+    r = std::clamp(r, 0.0, std::min(hx, hy));
+    const double qx = std::abs(x - c.x) - (hx - r), qy = std::abs(y - c.y) - (hy - r);
+    const double out = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return out + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+// Unit-circle points of a quarter turn in `segs` steps, worked out once per step count.
+const std::vector<Vec2>& QuarterTurn(int segs) {
+    static const auto tables = [] {
+        std::array<std::vector<Vec2>, kMaxCornerSegments + 1> t;
+        for (int n = 1; n <= kMaxCornerSegments; ++n) {
+            for (int i = 0; i <= n; ++i) {
+                const double a = (M_PI / 2) * i / n;
+                t[static_cast<std::size_t>(n)].push_back({std::cos(a), std::sin(a)});
+            }
+        }
+        return t;
+    }();
+    return tables[static_cast<std::size_t>(segs)];
+}
+
+}  // namespace
+
 Renderer::Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts)
     : renderer_(renderer), files_(files), log_(log), fonts_(fonts) {}
 
@@ -120,15 +166,74 @@ Renderer::~Renderer() {
             if (p.texture != nullptr) SDL_DestroyTexture(p.texture);
         }
     }
+    for (auto& [key, c] : cards_) {
+        if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+    }
     for (auto& [t, e] : texts_) {
         if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
     }
-    for (auto& [t, l] : labels_) {
-        if (l.texture != nullptr) SDL_DestroyTexture(l.texture);
+}
+
+void Renderer::use(Kept& k) {
+    k.used = ++tick_;
+    k.frame = frame_;
+}
+
+void Renderer::keep(Kept& k, SDL_Texture* t, int w, int h) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    makeRoom(bytes);
+    k.texture = t;
+    k.width = w;
+    k.height = h;
+    k.bytes = bytes;
+    bytes_ += bytes;
+    k.used = ++tick_;
+}
+
+void Renderer::makeRoom(std::size_t incoming) {
+    if (bytes_ + incoming <= budget_) return;
+    struct Candidate {
+        std::uint64_t used;
+        int map;  // 0, 1: pictures by folder; 2: cards
+        PictureMap::iterator picture;
+        std::unordered_map<std::string, Card>::iterator card;
+    };
+    std::vector<Candidate> all;
+    // What the frame being drawn shows stays, even over the budget.
+    for (int d = 0; d < 2; ++d) {
+        for (auto it = pictures_[d].begin(); it != pictures_[d].end(); ++it) {
+            if (it->second.texture != nullptr && it->second.frame != frame_) {
+                all.push_back({it->second.used, d, it, {}});
+            }
+        }
+    }
+    for (auto it = cards_.begin(); it != cards_.end(); ++it) {
+        if (it->second.texture != nullptr && it->second.frame != frame_) {
+            all.push_back({it->second.used, 2, {}, it});
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Candidate& a, const Candidate& b) { return a.used < b.used; });
+    for (const Candidate& c : all) {
+        if (bytes_ + incoming <= budget_) break;
+        Kept& k = c.map == 2 ? static_cast<Kept&>(c.card->second) : c.picture->second;
+        SDL_DestroyTexture(k.texture);
+        bytes_ -= k.bytes;
+        ++generation_;
+        if (c.map == 2) {
+            cards_.erase(c.card);
+        } else {
+            pictures_[c.map].erase(c.picture);
+        }
     }
 }
 
-const Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path) {
+void Renderer::setBudget(std::size_t bytes) {
+    budget_ = bytes;
+    makeRoom(0);
+}
+
+Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path) {
     PictureMap& map = pictures_[dir == BaseDir::Documents ? 1 : 0];
     if (auto it = map.find(path); it != map.end()) return it->second;
     Picture p;
@@ -136,16 +241,12 @@ const Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path)
     std::string why = "no such file";
     if (full) {
         p.fullPath = full->lexically_normal().string();
-        std::error_code ec;
-        if (fs::is_regular_file(*full, ec)) {
-            std::string refused;
-            if (SDL_Surface* s = LoadCheckedPicture(renderer_, p.fullPath, refused)) {
-                p.texture = MakeTexture(renderer_, s);
-                p.width = s->w;
-                p.height = s->h;
-                SDL_FreeSurface(s);
+        if (SurfacePtr s = DecodePicture(renderer_, p.fullPath, why)) {
+            if (SDL_Texture* t = MakeTexture(renderer_, s.get())) {
+                keep(p, t, s->w, s->h);
+            } else {
+                why = SDL_GetError();
             }
-            if (p.texture == nullptr) why = refused.empty() ? SDL_GetError() : refused;
         }
     } else if (!path.empty()) {
         why = "path outside its folder";
@@ -159,120 +260,172 @@ const Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path)
     return map.emplace(path, std::move(p)).first->second;
 }
 
-void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
-    ++frame_;
-    // Content of a clipping group (a scroll view) shows only within its box.
-    std::optional<SDL_Rect> clip;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // Untextured shapes blend by the renderer's draw mode, which starts as "none".
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& it : items) {
-        const DisplayObject& o = *it.obj;
-        std::optional<SDL_Rect> want;
-        if (it.clip) {
-            const Bounds b = view.mapBox(*it.clip);
-            const int x0 = static_cast<int>(std::lround(b.xMin));
-            const int y0 = static_cast<int>(std::lround(b.yMin));
-            want = SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::lround(b.xMax)) - x0),
-                            std::max(0, static_cast<int>(std::lround(b.yMax)) - y0)};
-            if (want->w == 0 || want->h == 0) continue;
-        }
-        const bool same = clip.has_value() == want.has_value() &&
-                          (!clip || (clip->x == want->x && clip->y == want->y &&
-                                     clip->w == want->w && clip->h == want->h));
-        if (!same) {
-            SDL_RenderSetClipRect(renderer_, want ? &*want : nullptr);
-            clip = want;
-        }
-        const Affine m = view * it.world;
-        switch (o.kind()) {
-            case DisplayObject::Kind::Image: {
-                const auto& img = static_cast<const Image&>(o);
-                drawPicture(m, img.localBox(), img.file, img.baseDir, img.sourceRect, it.alpha);
-                break;
-            }
-            case DisplayObject::Kind::Animation: {
-                const auto& anim = static_cast<const FrameAnimation&>(o);
-                const auto& f = anim.current();
-                drawPicture(m, anim.localBox(), f.file, anim.baseDir, f.sourceRect, it.alpha);
-                break;
-            }
-            case DisplayObject::Kind::Rect: {
-                const auto& r = static_cast<const RectShape&>(o);
-                roundRect(m, r.localBox(), r.radius, Modulated(r.fill, it.alpha));
-                break;
-            }
-            case DisplayObject::Kind::Text:
-                drawText(m, static_cast<const Text&>(o), it.alpha);
-                break;
-            default:
-                break;
-        }
-    }
-    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
-    if (frame_ % 120 == 0) expireTexts();
-}
-
-void Renderer::drawPicture(const Affine& m, const Bounds& box, const std::string& file, BaseDir dir,
-                           const std::optional<Bounds>& source, double alpha) {
-    const Picture& p = picture(dir, file);
-    if (p.texture == nullptr) {
-        drawPlaceholder(m, box, file, alpha);
-        return;
-    }
-    Bounds uv{0, 0, 1, 1};
-    if (source && p.width > 0 && p.height > 0) {
-        uv = {source->xMin / p.width, source->yMin / p.height, source->xMax / p.width,
-              source->yMax / p.height};
-    }
-    quad(p.texture, m, box, uv, Modulated({255, 255, 255, 255}, alpha));
-}
-
-void Renderer::drawPlaceholder(const Affine& m, const Bounds& box, const std::string& path,
-                               double alpha) {
+Renderer::Card* Renderer::card(const std::string& path, const Bounds& box, double sx, double sy) {
     const double w = box.width(), h = box.height();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return nullptr;
+    const int pw = std::clamp(static_cast<int>(std::lround(w * sx)), 1, kMaxCardPixels);
+    const int ph = std::clamp(static_cast<int>(std::lround(h * sy)), 1, kMaxCardPixels);
+    std::string key = path;
+    key += '\x1f';
+    key += std::to_string(pw);
+    key += 'x';
+    key += std::to_string(ph);
+    if (auto it = cards_.find(key); it != cards_.end()) return &it->second;
+    Card c;
+    if (SurfacePtr s = renderCard(path, pw, ph, w, h)) {
+        if (SDL_Texture* t = MakeTexture(renderer_, s.get())) keep(c, t, pw, ph);
+    }
+    return &cards_.emplace(std::move(key), c).first->second;
+}
+
+SurfacePtr Renderer::renderCard(const std::string& path, int pw, int ph, double w, double h) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s) return nullptr;
     const Color fill = PlaceholderColor(path);
     const Color edge{static_cast<std::uint8_t>(fill.r * 0.55),
                      static_cast<std::uint8_t>(fill.g * 0.55),
                      static_cast<std::uint8_t>(fill.b * 0.55), 255};
-    const double radius = std::min({w, h}) * 0.12;
+    // A rounded edge around a rounded fill, in content units; a pixel's share of the shape
+    // (over about one pixel) smooths the outline.
+    const double radius = std::min(w, h) * 0.12;
     const double inset = std::min({3.0, w / 4, h / 4});
-    roundRect(m, box, radius, Modulated(edge, alpha));
-    const Bounds inner{box.xMin + inset, box.yMin + inset, box.xMax - inset, box.yMax - inset};
-    roundRect(m, inner, radius - inset, Modulated(fill, alpha));
-
-    const std::string name = path.empty() ? "(no file)" : fs::path(path).filename().string();
-    const Label* l = label(name);
-    if (l == nullptr || l->width <= 0 || l->height <= 0) return;
-    const double s = std::min({(w * 0.9) / l->width, (h * 0.42) / l->height, 1.2});
-    if (s * l->height < 4) return;  // too small to read anyway
-    // On a wide card (a button) the name sits in the upper half, clear of a centred label.
-    Vec2 c = box.centre();
-    if (w >= 2.5 * h) c.y = box.yMin + h * 0.3;
-    const double lw = l->width * s, lh = l->height * s;
-    quad(l->texture, m, {c.x - lw / 2, c.y - lh / 2, c.x + lw / 2, c.y + lh / 2}, {0, 0, 1, 1},
-         Modulated(kLabelInk, alpha));
-}
-
-const Renderer::Label* Renderer::label(const std::string& text) {
-    if (fonts_ == nullptr) return nullptr;
-    auto it = labels_.find(text);
-    if (it == labels_.end()) {
-        Label l;
-        if (SDL_Surface* s = fonts_->render(text, "", kLabelPixels, 0)) {
-            l.texture = MakeTexture(renderer_, s);
-            l.width = s->w;
-            l.height = s->h;
-            SDL_FreeSurface(s);
+    const Bounds outer{0, 0, w, h};
+    const Bounds inner{inset, inset, w - inset, h - inset};
+    const double kx = pw / w, ky = ph / h, k = std::min(kx, ky);
+    auto pixel = [&](int x, int y, Uint8* out) {
+        const double u = (x + 0.5) / kx, v = (y + 0.5) / ky;
+        const double a = std::clamp(0.5 - RoundBoxDistance(u, v, outer, radius) * k, 0.0, 1.0);
+        const double f =
+            std::clamp(0.5 - RoundBoxDistance(u, v, inner, radius - inset) * k, 0.0, 1.0);
+        out[0] = static_cast<Uint8>(std::lround(edge.r + (fill.r - edge.r) * f));
+        out[1] = static_cast<Uint8>(std::lround(edge.g + (fill.g - edge.g) * f));
+        out[2] = static_cast<Uint8>(std::lround(edge.b + (fill.b - edge.b) * f));
+        out[3] = static_cast<Uint8>(std::lround(255 * a));
+    };
+    // Rows clear of the corners are all alike: one is worked out and copied.
+    const double band = radius + 2 / k;
+    int plainRow = -1;
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < ph; ++y) {
+        Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        const double v = (y + 0.5) / ky;
+        const bool plain = v > band && v < h - band;
+        if (plain && plainRow >= 0) {
+            std::copy_n(pixels + static_cast<std::ptrdiff_t>(plainRow) * s->pitch, pw * 4, row);
+            continue;
         }
-        it = labels_.emplace(text, l).first;
+        for (int x = 0; x < pw; ++x) pixel(x, y, row + x * 4);
+        if (plain) plainRow = y;
     }
-    it->second.lastUsed = frame_;
-    return it->second.texture != nullptr ? &it->second : nullptr;
+
+    // The file name in dark ink. On a wide card (a button) it sits in the upper half, clear of
+    // a centred label.
+    if (fonts_ == nullptr) return s;
+    const std::string name = path.empty() ? "(no file)" : fs::path(path).filename().string();
+    TTF_Font* font = fonts_->get("", kLabelPixels);
+    int lw = 0, lh = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, name.c_str(), &lw, &lh) != 0 || lw <= 0 || lh <= 0) {
+        return s;
+    }
+    const double scale = std::min({(w * 0.9) / lw, (h * 0.42) / lh, 1.2});
+    if (scale * lh < 4) return s;  // too small to read anyway
+    // One font size serves every card: the label is smoothly scaled to its place.
+    SurfacePtr label(fonts_->render(name, "", kLabelPixels, 0));
+    if (!label || label->format->BitsPerPixel != 32) return s;
+    const double tw = lw * scale * kx, th = lh * scale * ky;
+    const double cx = w / 2 * kx, cy = (w >= 2.5 * h ? h * 0.3 : h / 2) * ky;
+    const int dw = std::max(1, static_cast<int>(std::lround(tw)));
+    const int dh = std::max(1, static_cast<int>(std::lround(th)));
+    SurfacePtr fitted(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, label->format->format));
+    if (!fitted || SDL_SoftStretchLinear(label.get(), nullptr, fitted.get(), nullptr) != 0) {
+        return s;
+    }
+    SDL_SetSurfaceColorMod(fitted.get(), kLabelInk.r, kLabelInk.g, kLabelInk.b);
+    SDL_SetSurfaceBlendMode(fitted.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{static_cast<int>(std::lround(cx - tw / 2)),
+                 static_cast<int>(std::lround(cy - th / 2)), dw, dh};
+    SDL_BlitSurface(fitted.get(), nullptr, s.get(), &dst);
+    return s;
 }
 
-void Renderer::drawText(const Affine& m, const Text& text, double alpha) {
+void Renderer::preload(std::vector<PictureRequest> pictures) {
+    // Already here: marked as just used, so making room for the rest does not drop them.
+    std::erase_if(pictures, [&](const PictureRequest& r) {
+        const PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
+        auto it = map.find(r.file);
+        if (it == map.end() || it->second.texture == nullptr) return false;
+        const_cast<Picture&>(it->second).used = ++tick_;
+        return true;
+    });
+    queue_.insert(queue_.begin(), std::make_move_iterator(pictures.begin()),
+                  std::make_move_iterator(pictures.end()));
+}
+
+std::size_t Renderer::decodeQueued(double budgetMs) {
+    if (budgetMs <= 0) return queue_.size();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+    bool first = true;
+    while (!queue_.empty()) {
+        if (!first &&
+            static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= budgetMs) {
+            break;
+        }
+        first = false;
+        const PictureRequest r = std::move(queue_.front());
+        queue_.pop_front();
+        Picture& p = picture(r.dir, r.file);
+        if (p.texture != nullptr) {
+            p.used = ++tick_;
+        } else if (Card* c = card(r.file, {0, 0, r.width, r.height}, scaleX_, scaleY_)) {
+            c->used = ++tick_;
+        }
+    }
+    return queue_.size();
+}
+
+void Renderer::resolvePicture(std::size_t item, const DisplayObject& obj, const Bounds& box,
+                              const std::string& file, BaseDir dir,
+                              const std::optional<Bounds>& source, double alpha, Resolved& out) {
+    out.box = box;
+    out.tint = Modulated({255, 255, 255, 255}, alpha);
+    Memo& memo = memo_[item];
+    const double w = box.width(), h = box.height();
+    // An eviction earlier in this frame may have freed what a memo points at.
+    if (memo.kept != nullptr && memoGeneration_ == generation_ && memo.obj == &obj && memo.w == w &&
+        memo.h == h && memo.dir == dir && memo.file == file &&
+        memo.source.has_value() == source.has_value() &&
+        (!source || (memo.source->xMin == source->xMin && memo.source->yMin == source->yMin &&
+                     memo.source->xMax == source->xMax && memo.source->yMax == source->yMax))) {
+        use(*memo.kept);
+        out.texture = memo.kept->texture;
+        out.uv = memo.uv;
+        return;
+    }
+    memo = Memo{&obj, file, dir, source, w, h};
+    Picture& p = picture(dir, file);
+    Kept* kept = &p;
+    if (p.texture != nullptr) {
+        if (source && p.width > 0 && p.height > 0) {
+            out.uv = {source->xMin / p.width, source->yMin / p.height, source->xMax / p.width,
+                      source->yMax / p.height};
+        }
+    } else {
+        kept = card(file, box, scaleX_, scaleY_);
+        if (kept == nullptr || kept->texture == nullptr) {
+            out.skip = true;
+            memo.kept = nullptr;
+            return;
+        }
+    }
+    use(*kept);
+    out.texture = kept->texture;
+    memo.kept = kept;
+    memo.uv = out.uv;
+}
+
+void Renderer::resolveText(const Text& text, double alpha, Resolved& out) {
+    out.skip = true;
     if (fonts_ == nullptr || text.text().empty()) return;
     TextTexture& e = texts_[&text];
     if (e.texture == nullptr || e.text != text.text() || e.font != text.font() ||
@@ -295,8 +448,89 @@ void Renderer::drawText(const Affine& m, const Text& text, double alpha) {
     // The texture is centred across the measured box (wrapped lines are centred too).
     const Bounds box = text.localBox();
     const double x0 = box.xMin + (box.width() - e.width) / 2;
-    quad(e.texture, m, {x0, box.yMin, x0 + e.width, box.yMin + e.height}, {0, 0, 1, 1},
-         Modulated(text.color, alpha));
+    out.skip = false;
+    out.texture = e.texture;
+    out.box = {x0, box.yMin, x0 + e.width, box.yMin + e.height};
+    out.tint = Modulated(text.color, alpha);
+}
+
+void Renderer::prepare(const std::vector<DrawItem>& items, const Affine& view) {
+    ++frame_;
+    scaleX_ = std::hypot(view.a, view.b);
+    scaleY_ = std::hypot(view.c, view.d);
+    resolved_.assign(items.size(), Resolved{});
+    if (memoGeneration_ != generation_ || view.a != memoView_.a || view.b != memoView_.b ||
+        view.c != memoView_.c || view.d != memoView_.d) {
+        memo_.clear();
+        memoGeneration_ = generation_;
+        memoView_ = view;
+    }
+    memo_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DisplayObject& o = *items[i].obj;
+        Resolved& r = resolved_[i];
+        switch (o.kind()) {
+            case DisplayObject::Kind::Image: {
+                const auto& img = static_cast<const Image&>(o);
+                resolvePicture(i, o, img.localBox(), img.file, img.baseDir, img.sourceRect,
+                               items[i].alpha, r);
+                break;
+            }
+            case DisplayObject::Kind::Animation: {
+                const auto& anim = static_cast<const FrameAnimation&>(o);
+                const auto& f = anim.current();
+                resolvePicture(i, o, anim.localBox(), f.file, anim.baseDir, f.sourceRect,
+                               items[i].alpha, r);
+                break;
+            }
+            case DisplayObject::Kind::Text:
+                resolveText(static_cast<const Text&>(o), items[i].alpha, r);
+                break;
+            default:
+                break;
+        }
+    }
+    preparedFor_ = &items;
+}
+
+void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
+    if (preparedFor_ != &items || resolved_.size() != items.size()) prepare(items, view);
+    preparedFor_ = nullptr;
+    // Content of a clipping group (a scroll view) shows only within its box.
+    std::optional<SDL_Rect> clip;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Untextured shapes blend by the renderer's draw mode, which starts as "none".
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        const Resolved& r = resolved_[i];
+        if (r.skip) continue;
+        std::optional<SDL_Rect> want;
+        if (it.clip) {
+            const Bounds b = view.mapBox(*it.clip);
+            const int x0 = static_cast<int>(std::lround(b.xMin));
+            const int y0 = static_cast<int>(std::lround(b.yMin));
+            want = SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::lround(b.xMax)) - x0),
+                            std::max(0, static_cast<int>(std::lround(b.yMax)) - y0)};
+            if (want->w == 0 || want->h == 0) continue;
+        }
+        const bool same = clip.has_value() == want.has_value() &&
+                          (!clip || (clip->x == want->x && clip->y == want->y &&
+                                     clip->w == want->w && clip->h == want->h));
+        if (!same) {
+            SDL_RenderSetClipRect(renderer_, want ? &*want : nullptr);
+            clip = want;
+        }
+        const Affine m = view * it.world;
+        if (it.obj->kind() == DisplayObject::Kind::Rect) {
+            const auto& rect = static_cast<const RectShape&>(*it.obj);
+            roundRect(m, rect.localBox(), rect.radius, Modulated(rect.fill, it.alpha));
+        } else if (r.texture != nullptr) {
+            quad(r.texture, m, r.box, r.uv, r.tint);
+        }
+    }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_ % 120 == 0) expireTexts();
 }
 
 void Renderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& b, const Bounds& uv, Color c) {
@@ -338,7 +572,8 @@ void Renderer::roundRect(const Affine& m, const Bounds& box, double radius, Colo
     }
     // Enough segments that the corner looks round at the size it is drawn.
     const double pixels = r * std::sqrt(std::abs(m.determinant()));
-    const int segs = std::clamp(static_cast<int>(pixels / 3), 2, 16);
+    const int segs = std::clamp(static_cast<int>(pixels / 3), 2, kMaxCornerSegments);
+    const std::vector<Vec2>& turn = QuarterTurn(segs);
     const SDL_Color col{c.r, c.g, c.b, c.a};
     static thread_local std::vector<SDL_Vertex> v;
     static thread_local std::vector<int> idx;
@@ -351,13 +586,25 @@ void Renderer::roundRect(const Affine& m, const Bounds& box, double radius, Colo
                              {box.xMax - r, box.yMax - r},
                              {box.xMin + r, box.yMax - r},
                              {box.xMin + r, box.yMin + r}};
+    // Each corner starts a quarter turn after the last, from straight up.
     for (int k = 0; k < 4; ++k) {
-        const double start = -M_PI / 2 + k * M_PI / 2;
-        for (int i = 0; i <= segs; ++i) {
-            const double a = start + (M_PI / 2) * i / segs;
-            v.push_back({Apply(m, corners[k].x + r * std::cos(a), corners[k].y + r * std::sin(a)),
-                         col,
-                         {0, 0}});
+        for (const Vec2& u : turn) {
+            Vec2 d;
+            switch (k) {
+                case 0:
+                    d = {u.y, -u.x};
+                    break;
+                case 1:
+                    d = {u.x, u.y};
+                    break;
+                case 2:
+                    d = {-u.y, u.x};
+                    break;
+                default:
+                    d = {-u.x, -u.y};
+                    break;
+            }
+            v.push_back({Apply(m, corners[k].x + r * d.x, corners[k].y + r * d.y), col, {0, 0}});
         }
     }
     const int n = static_cast<int>(v.size()) - 1;
@@ -404,6 +651,8 @@ void Renderer::releaseUnused(const DisplayObject& root) {
                 continue;
             }
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            ++generation_;
             it = pictures_[d].erase(it);
         }
     }
@@ -418,6 +667,8 @@ void Renderer::forget(const fs::path& fullPath) {
                 continue;
             }
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            ++generation_;
             it = map.erase(it);
         }
     }
@@ -437,6 +688,12 @@ std::size_t Renderer::missingPictures() const {
     return n - loadedPictures();
 }
 
+bool Renderer::isLoaded(BaseDir dir, const std::string& path) const {
+    const PictureMap& map = pictures_[dir == BaseDir::Documents ? 1 : 0];
+    auto it = map.find(path);
+    return it != map.end() && it->second.texture != nullptr;
+}
+
 void Renderer::expireTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed + kTextKeepFrames >= frame_) {
@@ -445,14 +702,6 @@ void Renderer::expireTexts() {
         }
         if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
         it = texts_.erase(it);
-    }
-    for (auto it = labels_.begin(); it != labels_.end();) {
-        if (it->second.lastUsed + kTextKeepFrames >= frame_) {
-            ++it;
-            continue;
-        }
-        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
-        it = labels_.erase(it);
     }
 }
 

@@ -9,12 +9,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/sdl/AppSession.h"
 #include "engine/sdl/Canvas.h"
-#include "engine/sdl/Fonts.h"
-#include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlDevice.h"
 #include "engine/sdl/SdlInput.h"
-#include "engine/sdl/SdlMixer.h"
 
 namespace engine::sdl {
 
@@ -33,91 +31,7 @@ std::optional<int> ParseInt(std::string_view s) {
     return v;
 }
 
-fs::path SdlPath(char* p, const fs::path& fallback) {
-    if (p == nullptr) return fallback;
-    fs::path out(p);
-    SDL_free(p);
-    return out;
-}
-
-// SDL's own folder for the app's files, created by SDL; empty when there is none. Never a
-// shared folder instead: the gallery would show and delete files that are not the game's.
-fs::path DocumentsDir(std::string& why) {
-    char* p = SDL_GetPrefPath("", "medplay");
-    if (p == nullptr) {
-        why = SDL_GetError();
-        return {};
-    }
-    return SdlPath(p, {});
-}
-
-fs::path AlbumDir() {
-    const fs::path pictures = PicturesDir();
-    return pictures.empty() ? fs::path() : pictures / "medplay";
-}
-
-// The engine, its services and the renderer, on whichever SDL renderer the app draws with.
-struct Session {
-    Session(SDL_Renderer* sdlRenderer, const AppOptions& opt, const EngineConfig& config,
-            bool withAudio)
-        : fonts(ResourceDir(opt)), text(fonts), device(AlbumDir()) {
-        if (withAudio) mixer = std::make_unique<SdlMixer>();
-        Platform p;
-        p.mixer = mixer ? static_cast<Mixer*>(mixer.get()) : &silent;
-        p.device = &device;
-        p.text = &text;
-        p.resourceDir = ResourceDir(opt);
-        std::string why;
-        p.documentsDir = DocumentsDir(why);
-        engine = std::make_unique<Engine>(p, config);
-        // The game says once that saving is off; why it is, only here.
-        if (p.documentsDir.empty()) engine->log().info("no documents folder: " + why);
-        if (mixer) mixer->setLog(&engine->log());
-        renderer = std::make_unique<Renderer>(sdlRenderer, engine->files(), engine->log(), &fonts);
-        device.attach(*renderer, *engine);
-    }
-    ~Session() {
-        // The game goes first, then scenes, then the services their destroy handlers use.
-        game.reset();
-        renderer.reset();
-        engine.reset();
-    }
-
-    static fs::path ResourceDir(const AppOptions& opt) {
-        if (!opt.assetsDir.empty()) return fs::absolute(opt.assetsDir);
-        return SdlPath(SDL_GetBasePath(), fs::current_path());
-    }
-
-    // Frees the pictures of removed scenes.
-    void afterFrames() {
-        const std::size_t removed = engine->scenes().removedOwners().size();
-        if (removed == removedSeen) return;
-        removedSeen = removed;
-        renderer->releaseUnused(engine->stage());
-    }
-
-    void drawFrame(SDL_Renderer* r, int outW, int outH) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        engine->buildDrawList(items);
-        const Viewport out{static_cast<double>(outW), static_cast<double>(outH),
-                           engine->contentWidth(), engine->contentHeight()};
-        renderer->draw(items, out.contentToWindow());
-    }
-
-    Fonts fonts;
-    SdlTextMeasurer text;
-    std::unique_ptr<SdlMixer> mixer;
-    NullMixer silent;
-    SdlDevice device;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Renderer> renderer;
-    std::shared_ptr<void> game;
-    std::vector<DrawItem> items;
-    std::size_t removedSeen = 0;
-};
-
-int StartGame(Session& s, const AppOptions& opt, const StartFunction& start) {
+int StartGame(AppSession& s, const AppOptions& opt, const StartFunction& start) {
     if (start) s.game = start(*s.engine, opt);
     if (opt.scene.empty()) return 0;
     auto& scenes = s.engine->scenes();
@@ -146,14 +60,14 @@ int RunOffscreen(const AppOptions& opt, const EngineConfig& config, const StartF
                      SDL_GetError());
         return 1;
     }
-    Session s(canvas.renderer(), opt, config, false);
+    AppSession s(canvas.renderer(), opt, config, false);
     if (int rc = StartGame(s, opt, start); rc != 0) return rc;
     const int frames = opt.frames > 0 ? opt.frames : kScreenshotFrames;
     for (int i = 0; i < frames; ++i) {
         s.engine->advanceFrame();
         s.afterFrames();
     }
-    s.drawFrame(canvas.renderer(), size.width, size.height);
+    s.drawFrame(size.width, size.height);
     canvas.flush();
     if (const WriteOutcome out = SavePng(canvas.surface(), opt.screenshot); !out) {
         std::fprintf(stderr, "medplay: cannot write %s: %s\n", opt.screenshot.string().c_str(),
@@ -161,14 +75,6 @@ int RunOffscreen(const AppOptions& opt, const EngineConfig& config, const StartF
         return 1;
     }
     return 0;
-}
-
-SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
-    const Uint32 flags = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags))
-        return r;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 WriteOutcome SaveWindow(SDL_Renderer* r, int w, int h, const fs::path& file) {
@@ -202,7 +108,8 @@ WindowSize Clamped(WindowSize size, const SDL_Rect& usable) {
     return size;
 }
 
-int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunction& start) {
+int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunction& start,
+              const AppHooks& hooks) {
     SdlLibraries libs(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     const char* driver = libs.ok() ? SDL_GetCurrentVideoDriver() : nullptr;
     if (!libs.ok() || SDL_GetNumVideoDisplays() < 1 || DrawsNowhere(driver)) {
@@ -248,7 +155,7 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
     }
     int rc = 0;
     {
-        Session s(r, opt, config, audio);
+        AppSession s(r, opt, config, audio);
         if (SDL_RendererInfo info; SDL_GetRendererInfo(r, &info) == 0) {
             s.engine->log().info(std::string("renderer ") + info.name +
                                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ""));
@@ -259,7 +166,7 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
         const int frames = opt.frames > 0 ? opt.frames : kScreenshotFrames;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        int frame = 0;
+        int frame = 0, presented = 0;
         for (bool running = rc == 0; running;) {
             const Uint64 loopStart = SDL_GetPerformanceCounter();
             int ww = 0, wh = 0;
@@ -283,7 +190,7 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
             s.afterFrames();
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(r, &ow, &oh);
-            s.drawFrame(r, ow, oh);
+            s.drawFrame(ow, oh);
             if (fixed && frame >= frames) {
                 if (!opt.screenshot.empty()) {
                     if (const WriteOutcome out = SaveWindow(r, ow, oh, opt.screenshot); !out) {
@@ -295,6 +202,7 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
                 running = false;
             }
             SDL_RenderPresent(r);
+            if (hooks.presented && !hooks.presented(++presented)) running = false;
             // Where vsync is missing, hold the loop near the display rate.
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;
@@ -395,7 +303,8 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
     return out;
 }
 
-int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start) {
+int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start,
+              const AppHooks& hooks) {
     const ParsedOptions parsed = ParseAppOptions(argc, argv);
     if (parsed.help) {
         std::fputs(AppUsage(), stdout);
@@ -406,7 +315,7 @@ int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunc
         return 2;
     }
     return parsed.options.offscreen ? RunOffscreen(parsed.options, config, start)
-                                    : RunWindow(parsed.options, config, start);
+                                    : RunWindow(parsed.options, config, start, hooks);
 }
 
 }  // namespace engine::sdl

@@ -38,9 +38,16 @@ const char* AppUsage();
 // What it returns is kept alive for the run and released before the engine.
 using StartFunction = std::function<std::shared_ptr<void>(Engine&, const AppOptions&)>;
 
+// Watches a windowed run from inside (benchmarks): `presented` hears each frame once it is on
+// the screen, counted from 1, and ends the run by answering false.
+struct AppHooks {
+    std::function<bool(int frame)> presented;
+};
+
 // Runs the engine on the given content area and frame rate. Returns the process exit code: 0
 // after a normal quit, 1 when there is no display or a picture cannot be written, 2 for a wrong
 // command line or an unknown scene.
-int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start);
+int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start,
+              const AppHooks& hooks = {});
 
 }  // namespace engine::sdl

@@ -148,11 +148,7 @@ bool SdlDevice::saveObjectPng(const DisplayObject& obj, const fs::path& file) {
     const int h = static_cast<int>(std::ceil(box->height()));
     if (w <= 0 || h <= 0) return false;
     // The object drawn where its ancestors put it, shifted so its box starts at the origin.
-    Affine parent;
-    if (const Group* p = obj.parent()) {
-        const Vec2 off = p->anchorOffset();
-        parent = p->worldTransform() * Affine::translate(off.x, off.y);
-    }
+    const Affine parent = obj.parentTransform();
     std::vector<DrawItem> items;
     Engine::BuildDrawList(obj, Affine::translate(-box->xMin, -box->yMin) * parent, 1, items);
     SurfacePtr s = renderer_->renderToSurface(items, Affine{}, w, h, {0, 0, 0, 0});

@@ -61,36 +61,49 @@ ScrollView::~ScrollView() {
 }
 
 void ScrollView::insert(const Obj& child) {
-    content_->insert(child);
-    updateScrollBar();
+    insertAndTrack(content_->numChildren(), child);
 }
 
 void ScrollView::insertAt(std::size_t index, const Obj& child) {
+    insertAndTrack(index, child);
+}
+
+void ScrollView::insertAndTrack(std::size_t index, const Obj& child) {
+    const bool known = boxItems_ == content_->numChildren();
+    const bool moved = child && child->parent() == content_.get();
     content_->insertAt(index, child);
-    updateScrollBar();
+    if (!known) {
+        box_ = content_->contentBox();
+    } else if (!moved && child && child->parent() == content_.get()) {
+        const Bounds b = child->localTransform().mapBox(child->localBox());
+        box_ = box_ ? box_->unite(b) : b;
+    }
+    boxItems_ = content_->numChildren();
+    updateScrollBar(sizeFor(box_));
+}
+
+Vec2 ScrollView::sizeFor(const std::optional<Bounds>& box) const {
+    double w = options_.scrollWidth, h = options_.scrollHeight;
+    if (w <= 0) w = box ? std::max(0.0, box->xMax) : 0;
+    if (h <= 0) h = box ? std::max(0.0, box->yMax) : 0;
+    return {w + options_.rightPadding, h + options_.bottomPadding};
 }
 
 double ScrollView::contentWidth() const {
-    double w = options_.scrollWidth;
-    if (w <= 0) {
-        const auto box = content_->contentBox();
-        w = box ? std::max(0.0, box->xMax) : 0;
-    }
-    return w + options_.rightPadding;
+    return sizeFor(options_.scrollWidth > 0 ? std::nullopt : content_->contentBox()).x;
 }
 
 double ScrollView::contentHeight() const {
-    double h = options_.scrollHeight;
-    if (h <= 0) {
-        const auto box = content_->contentBox();
-        h = box ? std::max(0.0, box->yMax) : 0;
-    }
-    return h + options_.bottomPadding;
+    return sizeFor(options_.scrollHeight > 0 ? std::nullopt : content_->contentBox()).y;
+}
+
+Vec2 ScrollView::maxScrollFor(Vec2 size) const {
+    return {options_.horizontalScrollDisabled ? 0 : std::max(0.0, size.x - options_.width),
+            options_.verticalScrollDisabled ? 0 : std::max(0.0, size.y - options_.height)};
 }
 
 Vec2 ScrollView::maxScroll() const {
-    return {options_.horizontalScrollDisabled ? 0 : std::max(0.0, contentWidth() - options_.width),
-            options_.verticalScrollDisabled ? 0 : std::max(0.0, contentHeight() - options_.height)};
+    return maxScrollFor(sizeFor(content_->contentBox()));
 }
 
 void ScrollView::scrollTo(Vec2 position) {
@@ -99,17 +112,21 @@ void ScrollView::scrollTo(Vec2 position) {
 }
 
 void ScrollView::setScroll(Vec2 p) {
-    const Vec2 m = maxScroll();
+    // Items may have moved since they were inserted: a scroll takes the content as it is.
+    box_ = content_->contentBox();
+    boxItems_ = content_->numChildren();
+    const Vec2 size = sizeFor(box_);
+    const Vec2 m = maxScrollFor(size);
     scroll_ = {std::clamp(p.x, 0.0, m.x), std::clamp(p.y, 0.0, m.y)};
     content_->x = -scroll_.x;
     content_->y = -scroll_.y;
-    updateScrollBar();
+    updateScrollBar(size);
 }
 
-void ScrollView::updateScrollBar() {
+void ScrollView::updateScrollBar(Vec2 size) {
     const double h = options_.height;
-    const double total = contentHeight();
-    const Vec2 m = maxScroll();
+    const double total = size.y;
+    const Vec2 m = maxScrollFor(size);
     if (options_.hideScrollBar || m.y <= 0 || total <= 0) {
         bar_->isVisible = false;
         return;

@@ -63,6 +63,7 @@ class ScrollView : public Group {
     Vec2 maxScroll() const;
     // Clamped to the content; stops a fling.
     void scrollTo(Vec2 position);
+    // The scrollable size, from the content as it is now.
     double contentWidth() const;
     double contentHeight() const;
     bool isDragging() const { return dragging_; }
@@ -78,8 +79,12 @@ class ScrollView : public Group {
     bool onTouch(TouchEvent& e);
     bool onTap(TapEvent& e);
     void forward(TouchEvent& e, Phase phase);
+    // Scrollable width and height for a content box.
+    Vec2 sizeFor(const std::optional<Bounds>& box) const;
+    Vec2 maxScrollFor(Vec2 size) const;
     void setScroll(Vec2 p);
-    void updateScrollBar();
+    void updateScrollBar(Vec2 size);
+    void insertAndTrack(std::size_t index, const Obj& child);
     void startFling();
     void stopFling();
     void stepFling();
@@ -89,6 +94,11 @@ class ScrollView : public Group {
     ScrollViewOptions options_;
     std::shared_ptr<RectShape> background_, bar_, shield_;
     GroupRef content_;
+    // The content box as of the last insert or scroll, kept up to date by each insert so that
+    // filling the view costs one box per item; a change in the number of items (a removal)
+    // has it worked out again.
+    std::optional<Bounds> box_;
+    std::size_t boxItems_ = 0;
     Vec2 scroll_;
     Vec2 velocity_;
     bool flinging_ = false;

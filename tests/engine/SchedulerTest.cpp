@@ -316,6 +316,101 @@ INSTANTIATE_TEST_SUITE_P(
                   {60}}),
     enginetest::CaseName());
 
+// Due order: what fires, when, and in which order at one instant.
+struct OrderCase {
+    const char* what;
+    std::function<void(engine::Engine&, std::function<void(std::string)>)> start;
+    std::vector<std::string> fired;  // "name@ms", in order
+};
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DueOrderTest : public SchedulerTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(DueOrderTest, FiresInDueOrderTiesInTheOrderMade) {
+    std::vector<std::string> fired;
+    GetParam().start(e, [&](std::string name) {
+        fired.push_back(name + "@" + std::to_string(static_cast<int>(e.now())));
+    });
+    Walk(500);
+    EXPECT_EQ(fired, GetParam().fired);
+}
+
+using Note = std::function<void(std::string)>;
+engine::TweenParams Wait(double ms, std::function<void()> done, double delay = 0) {
+    return {.timeMs = ms, .delayMs = delay, .onComplete = std::move(done)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, DueOrderTest,
+    ::testing::Values(OrderCase{"timers made out of order",
+                                [](engine::Engine& e, Note note) {
+                                    e.timers().after(300, [=] { note("c"); });
+                                    e.timers().after(100, [=] { note("a"); });
+                                    e.timers().after(200, [=] { note("b"); });
+                                },
+                                {"a@100", "b@200", "c@300"}},
+                      OrderCase{"timers due together fire in the order made",
+                                [](engine::Engine& e, Note note) {
+                                    e.timers().after(100, [=] { note("first"); });
+                                    e.timers().every(
+                                        50, 2, [=](int n) { note("beat" + std::to_string(n)); });
+                                    e.timers().after(100, [=] { note("last"); });
+                                },
+                                {"beat1@50", "first@100", "beat2@100", "last@100"}},
+                      OrderCase{"tweens ending together complete in the order made",
+                                [](engine::Engine& e, Note note) {
+                                    e.tweens().to(nullptr, Wait(
+                                                               60, [=] { note("b"); }, 40));
+                                    e.tweens().to(nullptr, Wait(100, [=] { note("a"); }));
+                                    e.tweens().to(nullptr, Wait(50, [=] { note("early"); }));
+                                },
+                                {"early@50", "b@100", "a@100"}},
+                      OrderCase{"timers before tweens at one instant",
+                                [](engine::Engine& e, Note note) {
+                                    e.tweens().to(nullptr, Wait(100, [=] { note("tween"); }));
+                                    e.timers().after(100, [=] { note("timer"); });
+                                },
+                                {"timer@100", "tween@100"}},
+                      OrderCase{"work made at its own instant runs in it, after what was due",
+                                [](engine::Engine& e, Note note) {
+                                    e.timers().after(100, [&e, note] {
+                                        note("t1");
+                                        e.timers().after(0, [=] { note("t1-now"); });
+                                        e.tweens().to(nullptr, Wait(0, [=] { note("tween-now"); }));
+                                    });
+                                    e.timers().after(100, [=] { note("t2"); });
+                                },
+                                {"t1@100", "t2@100", "t1-now@100", "tween-now@100"}},
+                      OrderCase{"a paused tween rejoins at its shifted end",
+                                [](engine::Engine& e, Note note) {
+                                    auto id =
+                                        e.tweens().to(nullptr, Wait(100, [=] { note("paused"); }));
+                                    e.tweens().to(nullptr, Wait(150, [=] { note("other"); }));
+                                    e.timers().after(50, [&e, id] { e.tweens().pause(id); });
+                                    e.timers().after(150, [&e, id] { e.tweens().resume(id); });
+                                },
+                                {"other@150", "paused@200"}},
+                      OrderCase{"one cancelled by an earlier completion at the same instant",
+                                [](engine::Engine& e, Note note) {
+                                    auto later = std::make_shared<engine::TweenId>();
+                                    e.tweens().to(nullptr, Wait(100, [&e, later, note] {
+                                                      note("a");
+                                                      e.tweens().cancel(*later);
+                                                  }));
+                                    *later = e.tweens().to(nullptr, Wait(100, [=] { note("b"); }));
+                                },
+                                {"a@100"}},
+                      OrderCase{"a repeating timer overtaken by a one-shot",
+                                [](engine::Engine& e, Note note) {
+                                    e.timers().every(120, 3,
+                                                     [=](int n) { note("r" + std::to_string(n)); });
+                                    e.timers().after(250, [=] { note("once"); });
+                                },
+                                {"r1@120", "r2@240", "once@250", "r3@360"}}),
+    enginetest::CaseName());
+
 TEST_F(SchedulerTest, CancelTweensIgnoresFinishedHandles) {
     const auto done = e.tweens().to(obj, {.x = 10, .timeMs = 10});
     rig.advance(20);

@@ -198,6 +198,64 @@ TEST_F(TouchTest, ClippingGroupsNestInTheDrawListAndInHitTesting) {
     }
 }
 
+// One hit after another while the tree changes between them: each sees the tree as it is.
+TEST_F(TouchTest, EachHitSeesTheTreeAsItIsNow) {
+    auto g = e.newGroup();
+    g->x = g->y = 100;
+    layer().insert(g);
+    auto c = Rect(*g, "c", 0, 0);
+    c->addTouchListener(j.touch("c"));
+    auto other = Rect(*g, "other", -300, 0, 10, 10);  // shifts an anchored group's content
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double x, y;
+        bool hit;
+    };
+    const Step steps[] = {
+        {"at first", [] {}, 100, 100, true},
+        {"the parent moved away", [&] { g->x = 400; }, 100, 100, false},
+        {"where the parent went", [] {}, 400, 100, true},
+        {"the parent scaled", [&] { g->xScale = 0.2; }, 440, 100, false},
+        {"scaled back", [&] { g->xScale = 1; }, 440, 100, true},
+        {"the object hidden", [&] { c->isVisible = false; }, 400, 100, false},
+        {"hidden but hit-testable", [&] { c->isHitTestable = true; }, 400, 100, true},
+        {"its group hidden too", [&] { g->isVisible = false; }, 400, 100, false},
+        {"shown again",
+         [&] {
+             g->isVisible = c->isVisible = true;
+             c->isHitTestable = false;
+         },
+         400, 100, true},
+        {"a clip box smaller than the object",
+         [&] {
+             g->clip = engine::Bounds{-10, -10, 10, 10};
+         },
+         430, 130, false},
+        {"inside the clip box", [] {}, 405, 105, true},
+        {"the clip box widened",
+         [&] {
+             g->clip = engine::Bounds{-50, -50, 50, 50};
+         },
+         430, 130, true},
+        {"no clip, anchored content",
+         [&] {
+             g->clip.reset();
+             g->anchorContent = true;  // content -305..50 centred on x: c at 400 + 127.5
+         },
+         527, 100, true},
+        {"a sibling moved shifts the anchored content", [&] { other->x = -100; }, 527, 100, false},
+        {"where it went", [] {}, 477, 100, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        j.clear();
+        rig.press(s.x, s.y);
+        rig.release(s.x, s.y);
+        EXPECT_EQ(!j.lines.empty(), s.hit) << s.what;
+    }
+}
+
 // Focus: "a" at the left, "b" at the right.
 class FocusTest : public TouchTest {
   protected:

@@ -117,6 +117,41 @@ TEST_F(ScrollViewTest, ContentHeightComesFromTheContentWhenNoneIsGiven) {
     EXPECT_DOUBLE_EQ(view->maxScroll().y, 1000);
 }
 
+// The size (and the bar that shows it) kept up to date item by item: removals are seen at the
+// next insert, and a scroll takes items moved since.
+TEST_F(ScrollViewTest, SizeAndBarFollowInsertsAndRemovals) {
+    const auto bar = view->findChild("scrollViewBar");
+    ASSERT_TRUE(bar);
+    auto add = [&](double y, double h, bool front) {
+        auto r = rig.engine().newRect(100, h);
+        r->x = 100;
+        r->y = y;
+        if (front) {
+            view->insertAt(0, r);
+        } else {
+            view->insert(r);
+        }
+        return r;
+    };
+    auto barFor = [](double total) { return std::max(30.0, 500 * 500 / total); };
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(1005));
+    rows[9]->removeSelf();
+    rows[8]->removeSelf();
+    EXPECT_DOUBLE_EQ(view->contentHeight(), 805);
+    add(300, 50, false);
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(805)) << "the removals count at the next insert";
+    auto tail = add(1500, 100, true);
+    EXPECT_DOUBLE_EQ(view->contentHeight(), 1550);
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(1550));
+    view->insert(tail);  // inserted again: moved to the top, the size stays
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(1550));
+    tail->y = 2950;
+    view->scrollTo({0, 9999});
+    EXPECT_DOUBLE_EQ(view->scrollPosition().y, 3000 - 500);
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(3000));
+    EXPECT_TRUE(bar->isVisible);
+}
+
 TEST(ScrollViewHeight, PaddingAndAGivenHeight) {
     struct Case {
         double bottomPadding, scrollHeight, expected;

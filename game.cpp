@@ -5,6 +5,7 @@
 
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
+#include "baby/baby.h"
 #include "followup/followup.h"
 #include "line/line.h"
 #include "menus/menus.h"
@@ -23,6 +24,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddFollowupAssets(entries);
     AddLineAssets(entries);
     utility::AddUtilityAssets(entries);
+    AddBabyAssets(entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
@@ -43,6 +45,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
                 RegisterLineScenes(shell);
+                RegisterBabyScenes(shell);
             },
         .initializeWaterfall =
             [this, &engine](Shell& shell) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/BabyContentTable.h"
 #include "content/ContentTable.h"
 
 namespace medplay::content_detail {
@@ -39,5 +40,27 @@ void AddProcedureTables(ContentTable& t, const std::string& artFolder);
 
 // The tray picture that lies beneath the tools of `page`.
 LayoutRecord TrayPicture(const ContentTable& t, int page);
+
+// The baby-care frame's fields, the same in the four baby tables.
+BabyContentTable BuildBabyTable(ContentArea area);
+
+// Babies 1 to 5 in the frame's form: frames DIR_CHAR + "Baby_n_" + 1..frames + ".png", the
+// bottom edge on the bottom of the content area.
+RecordList BabyRecords(const BabyContentTable& t, int frames);
+
+// The tray picture beneath the tools of a page; it takes no touches.
+BabyToolRecord BabyTray(const BabyContentTable& t);
+
+// The end page: "stickers" and "saveAlbumButton".
+std::vector<BabyToolRecord> BabyEndPage(const BabyContentTable& t);
+
+// The scene background (GAMEPLAY_BG) of picture `img`.
+LayoutRecord BabyBackground(const BabyContentTable& t, std::string img);
+
+// The surface the baby lies on (PAD) of picture `img`.
+LayoutRecord BabyPad(const BabyContentTable& t, std::string img);
+
+// The two tears from DIR_CARE beside the baby's eyes, the first mirrored.
+std::vector<BabyPartRecord> BabyTears(const BabyContentTable& t);
 
 }  // namespace medplay::content_detail

@@ -20,7 +20,13 @@ void AddPicture(std::vector<AssetEntry>& out, const std::string& path,
 }  // namespace
 
 void AddTableAssets(const ContentTable& table, std::vector<AssetEntry>& out) {
-    for (const NamedRecords& field : RecordFields(table)) {
+    AddRecordAssets(RecordFields(table), out);
+    const ScrollViewRecord& scroll = table.SCROLL_STICKER;
+    AddPicture(out, scroll.MASK_FILE, scroll.W, scroll.H);
+}
+
+void AddRecordAssets(const std::vector<NamedRecords>& fields, std::vector<AssetEntry>& out) {
+    for (const NamedRecords& field : fields) {
         for (const LayoutRecord* r : field.records) {
             AddPicture(out, r->IMG, r->W, r->H);
             AddPicture(out, r->IMGDEF, r->W, r->H);
@@ -33,8 +39,6 @@ void AddTableAssets(const ContentTable& table, std::vector<AssetEntry>& out) {
             }
         }
     }
-    const ScrollViewRecord& scroll = table.SCROLL_STICKER;
-    AddPicture(out, scroll.MASK_FILE, scroll.W, scroll.H);
 }
 
 void AddCatalogueAssets(const AudioCatalogue& catalogue, std::vector<AssetEntry>& out) {

@@ -24,6 +24,8 @@ struct AssetEntry {
 
 // Pictures of every record of `table`, at their record sizes.
 void AddTableAssets(const ContentTable& table, std::vector<AssetEntry>& out);
+// Pictures of the records (IMG, IMGDEF, IMGOVR and every frame of FILE_NAME), at their sizes.
+void AddRecordAssets(const std::vector<NamedRecords>& fields, std::vector<AssetEntry>& out);
 // The effect files and the music of `catalogue`.
 void AddCatalogueAssets(const AudioCatalogue& catalogue, std::vector<AssetEntry>& out);
 // Pictures whose paths scenes build in code rather than read from a table.

@@ -17,10 +17,6 @@ bool SwallowTap(engine::TapEvent&) {
     return true;
 }
 
-std::string StickerPicture(int n) {
-    return EndPage::kStickerFolder + std::to_string(n) + ".png";
-}
-
 }  // namespace
 
 EndPage::EndPage(const engine::Scene& scene, Shell& shell, EndPageLayout layout)
@@ -49,13 +45,25 @@ void EndPage::Build(const ContentTable& table, engine::Group& uiGroup, SoundPlay
         auto button = shell_.CreateImage(r);
         uiGroup.insert(button);
         gameplayUI_.push_back(button);
-        if (button->name == "undoSticker") {
-            button->addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
-            button->addTapListener(SwallowTap);
+        if (route_ || button->name == "undoSticker") {
+            ListenToTouches(*button);
         } else {
             button->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
         }
     }
+}
+
+void EndPage::ListenToTouches(engine::DisplayObject& obj) {
+    if (route_) {
+        obj.addTouchListener(route_);
+    } else {
+        obj.addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
+    }
+    obj.addTapListener(SwallowTap);
+}
+
+std::string EndPage::StickerPicture(int n) const {
+    return layout_.stickerFolder + layout_.stickerPrefix + std::to_string(n) + ".png";
 }
 
 engine::Obj EndPage::GameplayButton(int index) const {
@@ -174,7 +182,7 @@ bool EndPage::OnSceneUITouch(engine::TouchEvent& e) {
         }
         return true;
     }
-    if (n == "selectedSticker") return OnStickerTouch(e);
+    if (n == "selectedSticker") return DragSticker(e);
     if (n == "undoSticker") {
         if (e.phase == engine::Phase::Ended) UndoSticker();
         return true;
@@ -182,8 +190,9 @@ bool EndPage::OnSceneUITouch(engine::TouchEvent& e) {
     return false;
 }
 
-bool EndPage::OnStickerTouch(engine::TouchEvent& e) {
+bool EndPage::DragSticker(engine::TouchEvent& e) {
     const engine::Obj s = e.target;
+    if (!s) return false;
     StickerFields& f = s->fields<StickerFields>();
     return engine::ui::Drag(
         scene_.engine(), s, f, e,
@@ -204,9 +213,16 @@ void EndPage::BuildStickerPicker() {
     picker_->insert(scroll);
     scroll_ = scroll;
 
+    const auto listen = [this](engine::DisplayObject& obj) {
+        if (route_) {
+            ListenToTouches(obj);
+        } else {
+            obj.addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        }
+    };
     for (const LayoutRecord& r : t.SCROLL_STICKER_OBJECT) {
         auto obj = shell_.CreateImage(r);
-        obj->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        listen(*obj);
         scroll->insert(obj);
     }
     options_.clear();
@@ -221,7 +237,7 @@ void EndPage::BuildStickerPicker() {
                                        .NAME = "stickerOption",
                                        .CLICKABLE = true});
         obj->value = i;
-        obj->addTapListener([this](engine::TapEvent& e) { return OnSceneUITouch(e); });
+        listen(*obj);
         options_.push_back(obj);
         scroll->insert(obj);
     }
@@ -241,9 +257,8 @@ void EndPage::PlaceSticker(int n) {
                                        .NAME = "selectedSticker",
                                        .CLICKABLE = true});
     sticker->fields<StickerFields>();
-    sticker->addTouchListener([this](engine::TouchEvent& e) { return OnSceneUITouch(e); });
     // A tap on a sticker dragged over the home button must not go home.
-    sticker->addTapListener(SwallowTap);
+    ListenToTouches(*sticker);
     placedStickers_.push_back(sticker);
     placed_->insert(sticker);
 }

@@ -34,6 +34,9 @@ struct EndPageLayout {
     // How long the picker stays open after a sticker is chosen.
     double pickerCloseDelayMs = 50;
     SaveForm saveForm = SaveForm::File;
+    // Sticker n is the picture stickerFolder + stickerPrefix + n + ".png".
+    std::string stickerFolder = "Images/STICKERS/";
+    std::string stickerPrefix;
 };
 
 // One per scene visit. Pages 1 and 2 are play pages (home and undo hidden), page 3 is the
@@ -41,7 +44,6 @@ struct EndPageLayout {
 class EndPage {
   public:
     static constexpr const char* kSavedMessage = "Image Saved to Photo Album";
-    static constexpr const char* kStickerFolder = "Images/STICKERS/";
     static constexpr double kStickerSize = 115;
     static constexpr double kStickerPitch = 180;
     static constexpr int kStickersPerRow = 4;
@@ -53,10 +55,17 @@ class EndPage {
     using SoundPlayer = std::function<void(int index)>;
     // Runs after every page change with the new page: the tool pages that show.
     using PageHook = std::function<void(int page)>;
+    // Takes every touch of the objects the page makes, in place of the page's own listeners.
+    using TouchRoute = std::function<bool(engine::TouchEvent&)>;
 
     EndPage(const engine::Scene& scene, Shell& shell, EndPageLayout layout);
     EndPage(const EndPage&) = delete;
     EndPage& operator=(const EndPage&) = delete;
+
+    // Set before Build: the gameplay buttons, the picker's close button and options and every
+    // placed sticker send their touches (not taps) to the route, and the scene calls the
+    // page's steps itself (a frame that routes every touch by its own state).
+    void RouteTouches(TouchRoute route) { route_ = std::move(route); }
 
     // The gameplay buttons of GAMEPLAY_OBJ into uiGroup, and fresh groups for stickers.
     void Build(const ContentTable& table, engine::Group& uiGroup, SoundPlayer playSound,
@@ -69,7 +78,10 @@ class EndPage {
 
     bool OnSceneUITouch(engine::TapEvent& e);
     bool OnSceneUITouch(engine::TouchEvent& e);
+    // A placed sticker's touch: it keeps the finger's offset and comes to the front.
+    bool DragSticker(engine::TouchEvent& e);
     void PlaceSticker(int n);
+    std::string StickerPicture(int n) const;
     void UndoSticker();
     // The layout's form. The alert shows only on success; a failure logs a warning.
     bool SaveToAlbum();
@@ -92,7 +104,8 @@ class EndPage {
   private:
     void MakeEndPageButtons();
     void RemoveEndPageButtons();
-    bool OnStickerTouch(engine::TouchEvent& e);
+    // The route when one is set, else the page's touch listener; taps end on the object.
+    void ListenToTouches(engine::DisplayObject& obj);
     bool FileSave();
     bool CaptureSave();
     void Sound(int index) const;
@@ -104,6 +117,7 @@ class EndPage {
     engine::Group* uiGroup_ = nullptr;
     SoundPlayer playSound_;
     PageHook onPage_;
+    TouchRoute route_;
     int page_ = 1;
     std::vector<engine::Obj> gameplayUI_;  // GAMEPLAY_OBJ order (index - 1)
     engine::Obj stickersButton_;

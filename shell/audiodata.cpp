@@ -30,8 +30,11 @@ const char* const kEffectFiles[] = {
     "heart_normal.mp3",
     "drink.mp3",
     "eat.mp3",
+    // The baby-care scenes.
+    "baby_cry.mp3",
+    "baby_laugh.mp3",
 };
-static_assert(std::size(kEffectFiles) == EAT_SOUND);
+static_assert(std::size(kEffectFiles) == LAST_EFFECT);
 
 AudioCatalogue BuildCatalogue(int effectCount) {
     AudioCatalogue c{
@@ -63,7 +66,7 @@ const MusicEntry* AudioCatalogue::MusicFor(int channel) const {
 }
 
 const AudioCatalogue& audiodata() {
-    static const AudioCatalogue catalogue = BuildCatalogue(EAT_SOUND);
+    static const AudioCatalogue catalogue = BuildCatalogue(LAST_EFFECT);
     return catalogue;
 }
 

@@ -27,6 +27,11 @@ inline constexpr int SNIP = 17;
 inline constexpr int HEART_LOOP_SOUND = 18;
 inline constexpr int DRINK_SOUND = 19;
 inline constexpr int EAT_SOUND = 20;
+// Effects of the baby-care scenes, after the twenty (silent until their files exist).
+inline constexpr int BABY_CRY_SOUND = 21;
+inline constexpr int BABY_LAUGH_SOUND = 22;
+// The last effect index of the standard catalogue.
+inline constexpr int LAST_EFFECT = BABY_LAUGH_SOUND;
 
 // A streamed piece of music.
 struct MusicEntry {
@@ -56,9 +61,9 @@ struct AudioCatalogue {
     const MusicEntry* MusicFor(int channel) const;
 };
 
-// Standard mode and the shell: twenty effects.
+// Standard mode and the shell: the twenty effects and those the further scenes name.
 const AudioCatalogue& audiodata();
-// Vaccine mode: the same without DRINK_SOUND and EAT_SOUND.
+// Vaccine mode: the first eighteen effects, without DRINK_SOUND, EAT_SOUND and those after.
 const AudioCatalogue& audiodataVaccine();
 
 }  // namespace medplay

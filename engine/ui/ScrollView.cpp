@@ -196,7 +196,8 @@ bool ScrollView::onTouch(TouchEvent& e) {
                     notify(Phase::Began);
                 } else {
                     forward(e, Phase::Moved);
-                    return true;
+                    // The content may have handed the touch over: then this move scrolls.
+                    if (!dragging_) return true;
                 }
             }
             setScroll({scrollAtPress_.x - d.x, scrollAtPress_.y - d.y});
@@ -223,6 +224,14 @@ bool ScrollView::onTouch(TouchEvent& e) {
         }
     }
     return true;
+}
+
+void ScrollView::takeFocus(const TouchEvent& e) {
+    if (!tracking_ || dragging_) return;
+    dragging_ = true;
+    pressed_.reset();
+    notify(Phase::Began);
+    engine_->touch().setFocus(shield_, e.id);
 }
 
 bool ScrollView::onTap(TapEvent& e) {

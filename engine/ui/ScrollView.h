@@ -66,6 +66,10 @@ class ScrollView : public Group {
     // The scrollable size, from the content as it is now.
     double contentWidth() const;
     double contentHeight() const;
+    // The press in progress scrolls from now on, as if it had moved far enough: the content
+    // object that took it hears nothing more of it. A content listener calls it to hand its
+    // touch over; without a press in progress it does nothing.
+    void takeFocus(const TouchEvent& e);
     bool isDragging() const { return dragging_; }
     bool isFlinging() const { return flinging_; }
     // Speed of the fling in content units per display frame (scroll direction).

@@ -49,7 +49,7 @@ TEST_F(Manifest, HoldsSoundsAndCodeBuiltPictures) {
     const auto soundCount = std::count_if(entries.begin(), entries.end(), [](const AssetEntry& e) {
         return e.kind == AssetKind::Sound;
     });
-    EXPECT_EQ(soundCount, 21);
+    EXPECT_EQ(soundCount, audiodata().EffectCount() + 1) << "every effect and the music";
     for (int i : {1, 80}) {
         EXPECT_TRUE(
             Has({.path = "Images/STICKERS/" + std::to_string(i) + ".png", .W = 115, .H = 115}));

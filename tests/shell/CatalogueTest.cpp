@@ -6,9 +6,9 @@
 namespace medplay {
 namespace {
 
-TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrder) {
+TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrderThenTheFurtherOnes) {
     const AudioCatalogue& a = audiodata();
-    EXPECT_EQ(a.EffectCount(), 20);
+    EXPECT_EQ(a.EffectCount(), LAST_EFFECT);
     EXPECT_EQ(EAT_SOUND, 20);
     const std::pair<int, const char*> files[] = {
         {CLICK_SOUND, "Audio/click.wav"},
@@ -31,6 +31,8 @@ TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrder) {
         {HEART_LOOP_SOUND, "Audio/heart_normal.mp3"},
         {DRINK_SOUND, "Audio/drink.mp3"},
         {EAT_SOUND, "Audio/eat.mp3"},
+        {BABY_CRY_SOUND, "Audio/baby_cry.mp3"},
+        {BABY_LAUGH_SOUND, "Audio/baby_laugh.mp3"},
     };
     for (const auto& [index, file] : files) {
         const std::string* path = a.EffectFile(index);
@@ -38,7 +40,7 @@ TEST(AudioCatalogue, StandardHasTwentyEffectsInIndexOrder) {
         EXPECT_EQ(*path, file) << index;
     }
     EXPECT_EQ(a.EffectFile(0), nullptr);
-    EXPECT_EQ(a.EffectFile(21), nullptr);
+    EXPECT_EQ(a.EffectFile(LAST_EFFECT + 1), nullptr);
 }
 
 TEST(AudioCatalogue, VaccineLacksOnlyTheFeedingSounds) {

@@ -24,10 +24,12 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, PreloadsEveryStandardEffectInIndexOrder) {
-    ASSERT_EQ(shell.soundHandles.size(), 20u);
+    ASSERT_EQ(shell.soundHandles.size(), static_cast<std::size_t>(LAST_EFFECT));
     EXPECT_EQ(std::filesystem::path(shell.soundHandles[CLICK_SOUND - 1].path).filename(),
               "click.wav");
     EXPECT_EQ(std::filesystem::path(shell.soundHandles[EAT_SOUND - 1].path).filename(), "eat.mp3");
+    EXPECT_EQ(std::filesystem::path(shell.soundHandles[LAST_EFFECT - 1].path).filename(),
+              "baby_laugh.mp3");
     // A vaccine-mode index reaches the effect preloaded from the standard list.
     shell.PlayGameSound(POP_SOUND);
     EXPECT_EQ(rig.mixer().playedFiles(), std::vector<std::string>{"pop.mp3"});
@@ -80,7 +82,7 @@ TEST_F(SoundTest, LoopingEffectRunsUntilStopSoundEffectWhichSparesTheMusic) {
 }
 
 TEST_F(SoundTest, UnknownIndexAndMusicStopPlayNothing) {
-    for (int index : {0, -1, 21, 1000}) shell.PlayGameSound(index);
+    for (int index : {0, -1, LAST_EFFECT + 1, 1000}) shell.PlayGameSound(index);
     shell.PlayDogSound(1, true);  // the catalogue lists no breed sounds yet
     shell.PlayDogSound(1, false);
     EXPECT_TRUE(Plays().empty());

@@ -9,6 +9,7 @@
 #include "engine/headless/TestRig.h"
 #include "shell/StartUp.h"
 #include "shell/WaterfallSettings.h"
+#include "shell/audiodata.h"
 #include "tests/shell/StandIn.h"
 
 namespace medplay {
@@ -82,8 +83,8 @@ TEST(StartUp, RunsItsStepsInOrderAndReachesMainmenu) {
     ASSERT_NE(musicPlay, calls.end());
     EXPECT_EQ(std::count_if(musicPlay, calls.end(),
                             [](const SoundCall& c) { return c.op == SoundCall::Op::Load; }),
-              20);
-    EXPECT_EQ(shell.soundHandles.size(), 20u);
+              LAST_EFFECT);
+    EXPECT_EQ(shell.soundHandles.size(), static_cast<std::size_t>(LAST_EFFECT));
 }
 
 TEST(StartUp, UnregisteredMainmenuOnlyLogsAndTheListenersStillRun) {
@@ -92,7 +93,7 @@ TEST(StartUp, UnregisteredMainmenuOnlyLogsAndTheListenersStillRun) {
     StartUp(shell, {});
     EXPECT_TRUE(rig.logged("scene not registered: \"mainmenu\""));
     EXPECT_EQ(rig.current(), "");
-    EXPECT_EQ(shell.soundHandles.size(), 20u);
+    EXPECT_EQ(shell.soundHandles.size(), static_cast<std::size_t>(LAST_EFFECT));
 
     rig.engine().suspend();
     rig.engine().resume();

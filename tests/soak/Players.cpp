@@ -1,5 +1,6 @@
 // The ways out of each kind of scene, for any state: the menu buttons, the lab's labels and
-// bag, the feeding scene's home button, and a step solver for the procedure scenes.
+// bag, the feeding scene's home button, a step solver for the procedure scenes, and the pages
+// of the baby-care scenes to their home button.
 #include "tests/soak/Players.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <map>
 #include <tuple>
 
+#include "baby/BabyCareScene.h"
 #include "engine/ads/StandInNetwork.h"
 #include "followup/eat.h"
 #include "followup/lab.h"
@@ -376,6 +378,43 @@ std::string PlayEat(testing::GameRig& g) {
     return LeaveByHome(g);
 }
 
+// A baby-care scene: an open list is closed by choosing from it, the pages go on to the end
+// page, and its home button is tapped.
+std::string LeaveBaby(testing::GameRig& g) {
+    engine::TestRig& rig = g.rig;
+    const std::size_t start = rig.history().size();
+    const double h = rig.engine().contentHeight();
+    for (int round = 0; round < 12 && !Left(rig, start); ++round) {
+        ClearOverlays(rig);
+        rig.advance(1000);  // slides and flings come to rest
+        auto* s = Current<BabyCareScene>(g);
+        if (!s) return "the baby-care scene is gone without a scene change";
+        if (s->substate() != s->table().GAMEPLAY_SUBSTATE_PLAY) {
+            bool tapped = false;
+            for (const char* name : {"close", "stickerOption", "scrollItems"}) {
+                for (const Obj& o : rig.findAll(name)) {
+                    const Vec2 c = Centre(o);
+                    if (tapped || !o->isShownInTree() || c.y < 20 || c.y > h - 20) continue;
+                    Tap(rig, c);
+                    tapped = true;
+                }
+            }
+            continue;
+        }
+        const Obj home = s->GameplayButton(s->table().INDEX_HOME);
+        if (home && home->isShownInTree()) {
+            return TapOutVia(rig, [&]() -> Obj {
+                auto* now = Current<BabyCareScene>(g);
+                const Obj b = now ? now->GameplayButton(now->table().INDEX_HOME) : nullptr;
+                return b && b->isShownInTree() ? b : nullptr;
+            });
+        }
+        const Obj forward = s->GameplayButton(s->table().INDEX_FORWARD);
+        if (forward && forward->isShownInTree()) Tap(rig, Centre(forward));
+    }
+    return Left(rig, start) ? std::string() : "never reached the home button";
+}
+
 const std::map<std::string, Player>& ByName() {
     static const std::map<std::string, Player> players = {
         {"mainmenu", TapOut({"menuplay"})},
@@ -398,6 +437,7 @@ Player FindPlayer(const engine::Scene& scene) {
     if (auto it = t.find(scene.name()); it != t.end()) return it->second;
     if (dynamic_cast<const LabScene*>(&scene)) return PlayLab;
     if (dynamic_cast<const EatScene*>(&scene)) return PlayEat;
+    if (dynamic_cast<const BabyCareScene*>(&scene)) return LeaveBaby;
     if (dynamic_cast<const ProcedureScene*>(&scene)) return SolveSteps;
     return {};
 }

@@ -14,7 +14,7 @@ namespace medplay::soak {
 using Player = std::function<std::string(testing::GameRig&)>;
 
 // The play-through of the scene (by its name, else by its kind: the lab, the feeding scene,
-// any step-driven procedure scene); empty when it has none.
+// any step-driven procedure scene, a baby-care scene); empty when it has none.
 Player FindPlayer(const engine::Scene& scene);
 
 }  // namespace medplay::soak

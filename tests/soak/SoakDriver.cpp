@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "baby/BabyCareScene.h"
 #include "engine/Alerts.h"
 #include "line/PhasedProcedureScene.h"
 #include "procedures/ProcedureScene.h"
@@ -694,6 +695,8 @@ class Visit {
         auto look = [&](const Obj& o) {
             if (!held.empty()) return;
             if (const ToolFields* t = o->findFields<ToolFields>(); t && t->isFocus) {
+                held = "tool \"" + NameOf(o) + "\" still held (isFocus) with every finger up";
+            } else if (const BabyToolFields* b = o->findFields<BabyToolFields>(); b && b->isFocus) {
                 held = "tool \"" + NameOf(o) + "\" still held (isFocus) with every finger up";
             } else if (const StickerFields* s = o->findFields<StickerFields>(); s && s->isFocus) {
                 held = "sticker \"" + NameOf(o) + "\" still held (isFocus) with every finger up";

@@ -105,6 +105,28 @@ TEST_F(ScrollViewTest, DragThatMovesScrollsAndCancelsThePressedRow) {
     EXPECT_EQ(got.back(), "tap 5");
 }
 
+TEST_F(ScrollViewTest, ARowThatHandsItsTouchOverOnItsFirstMoveScrollsAndIsNeverEnded) {
+    const Vec2 c = rowCentre(3);
+    rows[2]->removeTouchListeners();
+    rows[2]->addTouchListener([this](TouchEvent& e) {
+        got.push_back(std::string(PhaseName(e.phase)) + " 3");
+        if (e.phase == Phase::Moved) view->takeFocus(e);
+        return true;
+    });
+    rig.press(c.x, c.y);
+    rig.move(c.x, c.y - 4);  // well within the tap distance
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_DOUBLE_EQ(view->scrollPosition().y, 4) << "the handing move scrolls already";
+    rig.move(c.x, c.y - 40);
+    rig.release(c.x, c.y - 40);
+    EXPECT_DOUBLE_EQ(view->scrollPosition().y, 40);
+    EXPECT_EQ(got, (std::vector<std::string>{"began 3", "moved 3"}));
+    EXPECT_EQ(belowTouches, 0);
+    // Without a press in progress the hand-over does nothing.
+    view->takeFocus(TouchEvent{});
+    EXPECT_FALSE(view->isDragging());
+}
+
 TEST_F(ScrollViewTest, ContentHeightComesFromTheContentWhenNoneIsGiven) {
     EXPECT_DOUBLE_EQ(view->contentHeight(), 1005);
     EXPECT_DOUBLE_EQ(view->maxScroll().y, 505);

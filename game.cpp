@@ -7,6 +7,7 @@
 #include "adWaterfall/waterfall.h"
 #include "baby/baby.h"
 #include "followup/followup.h"
+#include "line/line.h"
 #include "menus/menus.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
@@ -22,6 +23,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddMenuAssets(entries);
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
+    AddLineAssets(entries);
     utility::AddUtilityAssets(entries);
     AddBabyAssets(entries);
     AddPuppyAssets(entries);
@@ -44,6 +46,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterMenuScenes(shell);
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
+                RegisterLineScenes(shell);
                 RegisterBabyScenes(shell);
                 RegisterPuppyScenes(shell);
             },

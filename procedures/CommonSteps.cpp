@@ -5,13 +5,13 @@
 
 namespace medplay {
 
-SwabWipe::SwabWipe(ProcedureScene& scene, std::function<void()> makeNextTarget)
-    : scene_(scene), makeNextTarget_(std::move(makeNextTarget)) {}
+SwabWipe::SwabWipe(ProcedureScene& scene, std::function<void()> makeNextTarget, int goal)
+    : scene_(scene), makeNextTarget_(std::move(makeNextTarget)), goal_(goal) {}
 
 void SwabWipe::Count(const engine::Obj& copy) {
     // A second copy rubbed during the fade must not finish the step twice.
     if (finishing_) return;
-    if (++scrubCount < kGoal) return;
+    if (++scrubCount < goal_) return;
     scrubCount = 0;
     finishing_ = true;
     scene_.EndDrag(copy);

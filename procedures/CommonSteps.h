@@ -9,20 +9,21 @@
 
 namespace medplay {
 
-// The alcohol wipe: moves of swab copies over their target are counted across any number of
-// copies; the 125th ends the drag, fades the copy out, makes the next step's target, and
-// completes the step with the copy (which then hides).
+// The alcohol wipe (and the line scenes' chlorhexidine scrub): moves of swabs over their
+// target are counted across any number of drags and copies; the goal's move ends the drag,
+// fades the swab out, makes the next step's target, and completes the step with the swab
+// (which then hides).
 class SwabWipe {
   public:
     static constexpr int kGoal = 125;
     static constexpr double kFadeMs = 300;
 
     // makeNextTarget runs after the fade, right before CompleteStep.
-    SwabWipe(ProcedureScene& scene, std::function<void()> makeNextTarget);
+    SwabWipe(ProcedureScene& scene, std::function<void()> makeNextTarget, int goal = kGoal);
     SwabWipe(const SwabWipe&) = delete;
     SwabWipe& operator=(const SwabWipe&) = delete;
 
-    // The "alcohol" step branch: one counted move of a copy on its target.
+    // The step branch of the swab: one counted move of the swab (or its copy) on its target.
     void Count(const engine::Obj& copy);
 
     int scrubCount = 0;
@@ -30,6 +31,7 @@ class SwabWipe {
   private:
     ProcedureScene& scene_;
     std::function<void()> makeNextTarget_;
+    int goal_;
     bool finishing_ = false;  // the goal was reached: the step completes after the fade
 };
 

@@ -26,7 +26,7 @@ void CountedRub::Stop() {
         object_->removeListener(listener_);
     }
     listener_ = 0;
-    arrow.Remove();
+    arrow.RemovePointingArrow();
 }
 
 bool CountedRub::OnTouch(engine::TouchEvent& e) {
@@ -39,7 +39,7 @@ bool CountedRub::OnTouch(engine::TouchEvent& e) {
                                  engine::ui::LetGo(scene_.engine(), object, f);
                                  object->removeListener(listener_);
                                  listener_ = 0;
-                                 arrow.Remove();
+                                 arrow.RemovePointingArrow();
                                  // done may start the next rub on this helper.
                                  const std::function<void()> done = std::move(done_);
                                  done_ = nullptr;

@@ -110,7 +110,7 @@ bool InjectionScene::OnParkedNeedleTouch(engine::TouchEvent& e, const engine::Ob
                                  needle->removeListener(drawListener_);
                                  drawListener_ = 0;
                                  DrawMedicine(needle);
-                                 arrow.Remove();
+                                 arrow.RemovePointingArrow();
                              }});
 }
 

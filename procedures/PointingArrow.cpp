@@ -42,7 +42,7 @@ PointingArrowForm PointingArrowForm::Surgery(double distance) {
 
 void PointingArrow::Show(const engine::Scene& scene, engine::Group& into, engine::Vec2 at,
                          const PointingArrowForm& form) {
-    Remove();
+    RemovePointingArrow();
     scene_ = &scene;
     form_ = form;
     auto pic = scene.engine().newImage(kPicture, kWidth, kHeight);
@@ -56,7 +56,19 @@ void PointingArrow::Show(const engine::Scene& scene, engine::Group& into, engine
     Pass();
 }
 
-void PointingArrow::Remove() {
+void PointingArrow::LoopPointingArrow(double dy, double dx) {
+    if (!shown()) return;
+    // The pass under way ends where it is: the new one starts from the recorded start.
+    scene_->engine().tweens().cancel(form_.tag, scene_->owner());
+    form_.dy = dy;
+    form_.dx = dx;
+    picture_->alpha = 1;
+    picture_->x = start_.x;
+    picture_->y = start_.y;
+    Pass();
+}
+
+void PointingArrow::RemovePointingArrow() {
     if (scene_ != nullptr) {
         scene_->engine().tweens().cancel(form_.tag, scene_->owner());
     }

@@ -37,7 +37,7 @@ struct PointingArrowForm {
 };
 
 // At most one looping arrow of a scene. The arrow and its loop belong to the scene that
-// showed it and go with it; Remove ends them earlier.
+// showed it and go with it; RemovePointingArrow ends them earlier.
 class PointingArrow {
   public:
     PointingArrow() = default;
@@ -53,8 +53,10 @@ class PointingArrow {
     // point at content point `at`, which is recorded as its start, and the loop started.
     void Show(const engine::Scene& scene, engine::Group& into, engine::Vec2 at,
               const PointingArrowForm& form);
+    // Starts the loop again from the recorded start, moving by (dx, dy) on every pass.
+    void LoopPointingArrow(double dy = 250, double dx = 0);
     // Cancels the form's tag for the scene's own tweens and removes the picture.
-    void Remove();
+    void RemovePointingArrow();
 
     const engine::Obj& picture() const { return picture_; }
     bool shown() const { return picture_ && picture_->exists(); }

@@ -67,7 +67,7 @@ void ProcedureScene::create() {
     view().insert(endPage_.StickerPicker());
 
     if (def_.sparkles) guidance_.MakeSparkles(view());
-    engine().log().trace("phase 1");
+    LogPhase(steps_.phaseIndex());
     guidance_.currentToolName = CurrentStepName();
     guidance_.PlayHintSparkle();
     if (const std::string banner = steps_.CurrentBanner(); !banner.empty()) ShowBanner(banner);
@@ -337,9 +337,6 @@ void ProcedureScene::CompleteStep(const engine::Obj& obj) {
     if (advance == StepDriver::Advance::Finished) {
         OnProcedureFinished(obj);
     } else if (advance == StepDriver::Advance::NextPhase) {
-        if (engine().log().wants(engine::LogLevel::Trace)) {
-            engine().log().trace("phase " + std::to_string(steps_.phaseIndex()));
-        }
         OnPhaseChange(obj);
     }
 }
@@ -347,7 +344,15 @@ void ProcedureScene::CompleteStep(const engine::Obj& obj) {
 void ProcedureScene::OnToolPickedUp(const engine::Obj&) {}
 void ProcedureScene::OnToolReleased(const engine::Obj&) {}
 void ProcedureScene::OnStepBegins() {}
-void ProcedureScene::OnPhaseChange(const engine::Obj&) {}
+void ProcedureScene::OnPhaseChange(const engine::Obj&) {
+    LogPhase(steps_.phaseIndex());
+}
+
+void ProcedureScene::LogPhase(int phase) const {
+    if (engine().log().wants(engine::LogLevel::Trace)) {
+        engine().log().trace("phase " + std::to_string(phase));
+    }
+}
 
 void ProcedureScene::OnProcedureFinished(const engine::Obj&) {
     switch (def_.finish) {

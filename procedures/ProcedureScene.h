@@ -203,8 +203,10 @@ class ProcedureScene : public engine::Scene {
     // yet replaced).
     virtual void OnStepBegins();
     // The last step of a phase that is not the last one is done (stepIndex is 1 of the new
-    // phase, its banner shown). The one-phase frame does nothing more.
+    // phase, its banner shown). The one-phase frame only logs the phase.
     virtual void OnPhaseChange(const engine::Obj& obj);
+    // The trace line of a phase that begins ("phase N").
+    void LogPhase(int phase) const;
     // The last step of the last phase is done: by default the definition's FinishAction.
     virtual void OnProcedureFinished(const engine::Obj& obj);
     // The tool-page part of a page change: only page `page` shows (none for 4).
@@ -219,6 +221,7 @@ class ProcedureScene : public engine::Scene {
     void AddTrayTools(const RecordList& records) { tray_.AddTools(records); }
     engine::Group& HintArrowGroup();
     Guidance& guidance() { return guidance_; }
+    ToolTray& toolTray() { return tray_; }
     void SetPatientFrames(engine::GroupRef group, std::vector<engine::Obj> frames);
 
   private:

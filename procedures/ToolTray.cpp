@@ -73,6 +73,10 @@ engine::Obj ToolTray::Find(const std::string& name) const {
     return nullptr;
 }
 
+void ToolTray::Replace(const engine::Obj& tool, const engine::Obj& replacement) {
+    std::replace(tools_.begin(), tools_.end(), tool, replacement);
+}
+
 void ToolTray::SetTarget(const std::string& name, const engine::Obj& target) {
     for (const engine::Obj& tool : tools_) {
         if (tool->name == name) tool->fields<ToolFields>().targetArea = target;

@@ -71,6 +71,9 @@ class ToolTray {
 
     // The last tool of that NAME, or null.
     engine::Obj Find(const std::string& name) const;
+    // `replacement` takes the tool's entry in tools() (a tool wrapped in a group); nothing
+    // when the tool is not listed.
+    void Replace(const engine::Obj& tool, const engine::Obj& replacement);
     // Gives every tool of that NAME the target.
     void SetTarget(const std::string& name, const engine::Obj& target);
     // A hidden w x h rectangle at (x, y) in `into`, named toolName + "Target", given to every

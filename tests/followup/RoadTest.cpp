@@ -1,7 +1,7 @@
 // The roads of whole runs, played by touches alone with the ads on: the main menu, the mode,
 // procedure and patient screens, a procedure (the butterfly, or a vial draw with, for the IV
 // draws, its IV medication scene), the lab, the feeding scene and home again, in standard and
-// vaccine mode.
+// vaccine mode; and line mode's central line on to the vaccine lab, the feeding scene and home.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "engine/ads/StandInNetwork.h"
 #include "procedures/procedures.h"
 #include "tests/followup/FollowupRig.h"
+#include "tests/line/LinePlayer.h"
 
 namespace medplay::testing {
 namespace {
@@ -328,6 +329,48 @@ TEST_P(VialRoad, FromTheMainMenuThroughTheDrawLabAndFeedingBackHome) {
         play.push_back([&] { PlayIvMedication(); });
     }
     PlayRoad(vaccine, procedure, play, scenes);
+}
+
+class LineRoad : public RoadPlayer, public ::testing::Test {};
+
+TEST_F(LineRoad, FromTheMainMenuThroughTheCentralLineVaccineLabAndFeedingBackHome) {
+    const std::string banner = "showBannerAd isBottom=true";
+    const std::string shown = "adShown adapter=1";
+    rig().clearEvents();
+    const std::size_t start = rig().history().size();
+    f.shell().selectedChar.reset();
+
+    Choose("menuplay");
+    Choose("play", 3);
+    CloseAd();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{banner, banner, "showInterstitial", shown}))
+        << "the line screen asks for its banner and, at once, an interstitial";
+    Choose("select", 1);
+    EXPECT_EQ(f.shell().selectedProcedure, 1);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{banner}) << "the central line's own";
+
+    LinePlayer player(rig());
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(player.PlayStep()) << "step " << i + 1;
+    ASSERT_TRUE(Until([&] { return rig().current() == "lab_vaccine" && !rig().inTransition(); }))
+        << rig().current();
+    CloseAd();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"showInterstitial", shown}));
+
+    ASSERT_NO_FATAL_FAILURE(PlayLab());
+    ASSERT_TRUE(Until([&] { return rig().current() == "eat_vaccine" && !rig().inTransition(); }))
+        << rig().current();
+    EXPECT_EQ(f.shell().selectedChar, 1) << "the feeding scene picks patient 1 when none is set";
+    ASSERT_NO_FATAL_FAILURE(PlayEat());
+    ASSERT_TRUE(rig().settle());
+    CloseAd();
+    rig().advance(1000);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{banner, "showInterstitial", shown}));
+
+    EXPECT_EQ(std::vector<std::string>(rig().history().begin() + static_cast<long>(start),
+                                       rig().history().end()),
+              (std::vector<std::string>{"modeSelect", "selectProcedureLine", "central",
+                                        "lab_vaccine", "eat_vaccine", "mainmenu"}));
+    EXPECT_EQ(rig().leakedSceneWork(), 0u);
 }
 
 }  // namespace

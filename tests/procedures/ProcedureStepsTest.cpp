@@ -328,7 +328,7 @@ TEST_P(ArrowForms, OnePassAndRemove) {
         EXPECT_NEAR(pic->alpha, alpha, 1e-6) << "at " << at;
         EXPECT_DOUBLE_EQ(pic->x, 200) << "at " << at;
     }
-    arrow.Remove();
+    arrow.RemovePointingArrow();
     EXPECT_FALSE(pic->exists());
     const auto tags = rig.liveTweenTags();
     EXPECT_EQ(std::find(tags.begin(), tags.end(), form.tag), tags.end());
@@ -350,11 +350,47 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"line",
                   PointingArrowForm::Line(),
                   {{400, 250, 1}, {600, 250, 0.5}, {800, 0, 1}, {1200, 0, 1}, {1400, 125, 1}}},
+        ArrowCase{"vialDraw",
+                  PointingArrowForm::VialDraw(),
+                  {{400, 250, 1}, {800, 0, 1}, {1400, 125, 1}}},
+        // 0.4H down in 600 ms, 300 ms fade, back, and the next pass at once.
+        ArrowCase{"surgery",
+                  PointingArrowForm::Surgery(0.4 * 1136),
+                  {{300, 0.2 * 1136, 1},
+                   {600, 0.4 * 1136, 1},
+                   {750, 0.4 * 1136, 0.5},
+                   {900, 0, 1},
+                   {1200, 0.2 * 1136, 1}}},
         // The IV set's lift: turned up, 100 up, in the line form's times.
         ArrowCase{"ivLift",
                   PointingArrowForm::IvMedication(-100, 180),
                   {{200, -50, 1}, {400, -100, 1}, {600, -100, 0.5}, {800, 0, 1}, {1400, -50, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// LoopPointingArrow starts the loop afresh from the recorded start with its own offsets.
+TEST(PointingArrowLoop, RestartsFromTheStartWithNewOffsets) {
+    engine::TestRig rig;
+    rig.registerScene("s", engine::SceneHooks{});
+    rig.gotoScene("s");
+    PointingArrow arrow;
+    arrow.Show(*rig.currentScene(), rig.currentScene()->view(), {200, 500},
+               PointingArrowForm::Line());
+    const Obj pic = arrow.picture();
+    rig.advance(500);  // fading at the bottom of the first pass
+    arrow.LoopPointingArrow(-200, 100);
+    EXPECT_DOUBLE_EQ(pic->x, 200);
+    EXPECT_DOUBLE_EQ(pic->y, 500);
+    EXPECT_DOUBLE_EQ(pic->alpha, 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        rig.advance(400);
+        EXPECT_NEAR(pic->x, 300, 1e-6) << pass;
+        EXPECT_NEAR(pic->y, 300, 1e-6) << pass;
+        rig.advance(800);
+        EXPECT_NEAR(pic->y, 500, 1e-6) << "every pass starts from the set-up's place";
+    }
+    arrow.RemovePointingArrow();
+    EXPECT_TRUE(rig.liveTweenTags().empty());
+}
 
 }  // namespace
 }  // namespace medplay::testing

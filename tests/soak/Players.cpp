@@ -12,8 +12,10 @@
 #include "engine/ads/StandInNetwork.h"
 #include "followup/eat.h"
 #include "followup/lab.h"
+#include "line/PhasedProcedureScene.h"
 #include "procedures/ProcedureScene.h"
 #include "puppy/CareScene.h"
+#include "tests/support/GestureHand.h"
 
 namespace medplay::soak {
 
@@ -205,11 +207,27 @@ std::string PlayLab(testing::GameRig& g) {
            " labelled, " + std::to_string(lab ? lab->baggedCount() : -1) + " bagged)";
 }
 
-// Where a procedure stands: a move that changes it made progress.
+// The current step's tool, when it can be dropped: shown, listening, with its target.
+Obj DroppableTool(const ProcedureScene& s) {
+    // The one the hint marks: the last of that name in tray order.
+    for (auto it = s.tools().rbegin(); it != s.tools().rend(); ++it) {
+        const Obj& t = *it;
+        if (t->name != s.CurrentStepName() || !t->exists() || !t->isShownInTree()) continue;
+        const ToolFields* f = t->findFields<ToolFields>();
+        if (f && f->targetArea && f->targetArea->exists() && t->hasTouchListener()) return t;
+    }
+    return nullptr;
+}
+
+// Where a procedure stands: a move that changes it made progress. In the phased frames each
+// gesture set up, and the current tool becoming droppable, count too.
 auto Progress(testing::GameRig& g) {
     auto* s = Current<ProcedureScene>(g);
+    auto* phased = dynamic_cast<PhasedProcedureScene*>(s);
     return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex() : 0, s ? s->stepIndex() : 0,
-                           s ? s->gameplayPage() : 0);
+                           s ? s->gameplayPage() : 0, phased ? phased->gesture().setUpCount() : 0,
+                           phased && phased->gesture().active(),
+                           phased && DroppableTool(*phased) != nullptr);
 }
 
 // What a finger can reach in the scene (each shown object that listens, and where it is),
@@ -244,13 +262,14 @@ std::vector<std::tuple<const engine::DisplayObject*, long, long>> Reachable(test
 // Moves that complete any counted rub in one stroke.
 constexpr int kRubMoves = 12;
 
-// A procedure scene from any state. Each round first carries the current step's tool onto its
-// target and rubs it there (a drop, a wipe); when the step stays, every other shown object
-// that listens gets what a step can ask of it: carried onto its target, swiped and rubbed, tapped.
+// A procedure scene from any state. Each round first does the gesture a phased scene waits
+// for, else carries the current step's tool onto its target and rubs it there (a drop, a
+// wipe); when the step stays, every other shown object that listens gets what a step can ask
+// of it: carried onto its target, swiped and rubbed, tapped.
 std::string SolveSteps(testing::GameRig& g) {
     engine::TestRig& rig = g.rig;
     const std::size_t start = rig.history().size();
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 80; ++round) {
         ClearOverlays(rig);
         rig.settle();
         if (Left(rig, start)) return {};
@@ -266,6 +285,19 @@ std::string SolveSteps(testing::GameRig& g) {
         if (step.empty()) {
             if (waitFor(3000)) continue;
             break;
+        }
+        if (dynamic_cast<PhasedProcedureScene*>(s) != nullptr) {
+            // A fade, a glide or an X-ray runs until the scene asks for the next thing.
+            auto* phased = Current<PhasedProcedureScene>(g);
+            rig.advanceUntil(
+                [&] {
+                    phased = Current<PhasedProcedureScene>(g);
+                    return !phased || phased != s || phased->gesture().active() ||
+                           DroppableTool(*phased) != nullptr;
+                },
+                4000);
+            if (phased != s) continue;
+            if (testing::PerformGesture(rig, phased->gesture()) && waitFor(3000)) continue;
         }
         // The one the hint marks: the last of that name in tray order.
         Obj tool;

@@ -17,6 +17,7 @@
 
 #include "baby/BabyCareScene.h"
 #include "engine/Alerts.h"
+#include "line/PhasedProcedureScene.h"
 #include "procedures/ProcedureScene.h"
 #include "tests/soak/Players.h"
 #include "tests/support/GameRig.h"
@@ -362,8 +363,11 @@ class Visit {
             return;
         }
         auto* proc = dynamic_cast<ProcedureScene*>(engine().scenes().current());
+        auto* phased = dynamic_cast<PhasedProcedureScene*>(proc);
         const double r = rng_.real();
-        if (proc != nullptr && r < 0.22) {
+        if (phased != nullptr && phased->gesture().active() && r < 0.15) {
+            directedGesture(phased->gesture());
+        } else if (proc != nullptr && r < 0.22) {
             directedDrop(*proc);
         } else if (r < 0.40) {
             tap(0);
@@ -584,6 +588,41 @@ class Visit {
         }
         if (rng_.chance(0.3)) pause();
         end(0, fingers_[0].at);
+    }
+
+    // The gesture a sub-step waits for, roughly: on its object, as many moves as its kind
+    // may ask, toward its target or up; the finger may leave early.
+    void directedGesture(const GestureSubStep& g) {
+        const Obj o = g.object();
+        const auto box = o ? o->contentBounds() : std::nullopt;
+        if (!box) return;
+        const Vec2 a = near(*box);
+        const ToolFields* f = o->findFields<ToolFields>();
+        const auto target = f && f->targetArea ? f->targetArea->contentBounds() : std::nullopt;
+        const GestureSetUp& gesture = g.setUp();
+        const bool toTarget = target && (gesture.kind == GestureKind::Carry ||
+                                         gesture.kind == GestureKind::RubOnTarget ||
+                                         gesture.kind == GestureKind::CarryAndRub);
+        const int most = gesture.kind == GestureKind::StagedRub
+                             ? gesture.goal * gesture.movesPerStage
+                         : toTarget                          ? gesture.goal + 2
+                         : gesture.kind == GestureKind::Push ? 30
+                                                             : 3;
+        const int moves = rng_.between(1, std::max(1, most));
+        post(Phase::Began, a, 0, NameOf(o) + ", the gesture");
+        Vec2 p = a;
+        for (int i = 1; i <= moves; ++i) {
+            step();
+            if (toTarget) {
+                p = inside(*target);
+            } else if (gesture.kind == GestureKind::Push) {
+                p = clampToScreen({a.x, a.y - rng_.real(-10, 40) * i});
+            } else {
+                p = clampToScreen({a.x + rng_.real(-20, 20), a.y + rng_.real(-20, 20)});
+            }
+            post(Phase::Moved, p, 0);
+        }
+        end(0, p);
     }
 
     // --- Checks. ---

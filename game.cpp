@@ -13,6 +13,7 @@
 #include "procedures/procedures.h"
 #include "puppy/puppy.h"
 #include "shell/StartUp.h"
+#include "surgery/surgery.h"
 #include "utility/utility.h"
 
 namespace medplay {
@@ -24,6 +25,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
     AddLineAssets(entries);
+    AddSurgeryAssets(entries);
     utility::AddUtilityAssets(entries);
     AddBabyAssets(entries);
     AddPuppyAssets(entries);
@@ -47,6 +49,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
                 RegisterLineScenes(shell);
+                RegisterSurgeryScenes(shell);
                 RegisterBabyScenes(shell);
                 RegisterPuppyScenes(shell);
             },

@@ -63,6 +63,9 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("ultrasoundBG", t.ultrasoundBG),
         List("ULTRASOUND_OBJ", t.ULTRASOUND_OBJ),
         List("ULTRASOUND_TOOLS", t.ULTRASOUND_TOOLS),
+        Single("ANGIO_BG", t.ANGIO_BG),
+        List("ANGIO_OBJ", t.ANGIO_OBJ),
+        List("ANGIO_TOOLS", t.ANGIO_TOOLS),
     };
 }
 

@@ -100,6 +100,11 @@ struct ContentTable {
     int IDX_GEL = 0;
     std::string PAMPER_DIR;
 
+    // Surgery scenes (standard table only).
+    std::optional<LayoutRecord> ANGIO_BG;
+    RecordList ANGIO_OBJ;
+    RecordList ANGIO_TOOLS;
+
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;
 };

@@ -65,4 +65,7 @@ std::vector<BabyPartRecord> BabyTears(const BabyContentTable& t);
 // The records of the puppy-care scenes and their page buttons (standard table only).
 void AddPuppyTables(ContentTable& t);
 
+// The surgery scenes' backgrounds, decorations and trays.
+void AddSurgeryTables(ContentTable& t);
+
 }  // namespace medplay::content_detail

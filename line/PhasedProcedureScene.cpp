@@ -43,6 +43,10 @@ int PhasedProcedureScene::ChoosePatient() const {
 }
 
 void PhasedProcedureScene::BuildPatient(engine::Group& group) {
+    if (settings_.faces) {
+        BuildFacesPatient(group);
+        return;
+    }
     if (!settings_.patient) {
         ProcedureScene::BuildPatient(group);
         return;
@@ -69,6 +73,25 @@ void PhasedProcedureScene::BuildPatient(engine::Group& group) {
     patient->insert(body);
     group.insert(patient);
     SetPatientFrames(patient, {body});
+}
+
+void PhasedProcedureScene::BuildFacesPatient(engine::Group& group) {
+    if (backdrop_) backdrop_->removeSelf();
+    if (patientGroup()) patientGroup()->removeSelf();
+    backdrop_.reset();
+    const FacesPatient& form = *settings_.faces;
+    const ContentTable& t = content();
+    if (form.background != nullptr && (t.*form.background)) {
+        backdrop_ = shell().CreateImage(*(t.*form.background));
+        group.insert(backdrop_);
+    }
+    auto patient = engine().newGroup();
+    patient->name = "patientGroup";
+    patient->x = 0.5 * t.W_;
+    patient->y = 0.5 * t.H_;
+    group.insert(patient);
+    faces_ = BuildFaces(*this, *patient, form, this->patient(), t.W_, t.H_);
+    SetPatientFrames(patient, {faces_.body});
 }
 
 void PhasedProcedureScene::SetEnterPhase(int phase, EnterPhase enter) {

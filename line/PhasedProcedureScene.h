@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "line/FacesPatient.h"
 #include "procedures/GestureSubStep.h"
 #include "procedures/PointingArrow.h"
 #include "procedures/ProcedureScene.h"
@@ -41,6 +42,8 @@ struct PhasedSettings {
     std::vector<int> phasePages;
     // None: the profile's patient pictures for selectedChar.
     std::optional<PhasedPatient> patient;
+    // The three-face patient of this visit's patient number, blinking (beats `patient`).
+    std::optional<FacesPatient> faces;
     // A tool named "needle" becomes a group with the needle picture standing above it.
     bool needleGroup = false;
 };
@@ -107,6 +110,8 @@ class PhasedProcedureScene : public ProcedureScene {
     const engine::GroupRef& phaseView() const { return phaseView_; }
     const engine::Obj& backdrop() const { return backdrop_; }
     NeedleGroup& needleGroup() { return needle_; }
+    // The three faces when the settings ask for them, else empty.
+    const PatientFaces& faces() const { return faces_; }
     // The fade's black rectangle while a phase changes, else null.
     const engine::Obj& fadeRect() const { return fadeRect_; }
 
@@ -121,6 +126,7 @@ class PhasedProcedureScene : public ProcedureScene {
     void OnProcedureFinished(const engine::Obj& obj) override;
 
   private:
+    void BuildFacesPatient(engine::Group& group);
     void WrapNeedle();
     void Enter(int phase, const engine::Obj& finisher);
     int PageOf(int phase) const;
@@ -133,6 +139,7 @@ class PhasedProcedureScene : public ProcedureScene {
     engine::Obj backdrop_;
     engine::Obj fadeRect_;
     NeedleGroup needle_;
+    PatientFaces faces_;
 };
 
 // True when the list holds the name.

@@ -56,6 +56,8 @@ enum class FinishAction { NextScene, EndPage };
 struct ProcedureDefinition {
     Steps StepList;    // phases of tool NAMEs; one phase in the one-phase frame
     Steps BannerList;  // same shape: banner file under "Images/text/" per step
+    // Phases of StepList that are never played (numbers from 1).
+    std::vector<int> skippedPhases;
     const RecordList ContentTable::*toolTable = nullptr;
     const RecordList ContentTable::*decorationTable = nullptr;  // null: none
     std::vector<FirstTarget> firstTargets;

@@ -1,6 +1,8 @@
 // Stepping through the phases of a procedure.
 #include "procedures/StepDriver.h"
 
+#include <algorithm>
+
 namespace medplay {
 
 namespace {
@@ -14,8 +16,8 @@ const std::string* At(const Steps& list, int phase, int step) {
 
 }  // namespace
 
-StepDriver::StepDriver(Steps stepList, Steps bannerList)
-    : steps_(std::move(stepList)), banners_(std::move(bannerList)) {}
+StepDriver::StepDriver(Steps stepList, Steps bannerList, std::vector<int> skipped)
+    : steps_(std::move(stepList)), banners_(std::move(bannerList)), skipped_(std::move(skipped)) {}
 
 void StepDriver::Reset() {
     phase_ = 1;
@@ -30,6 +32,7 @@ StepDriver::Advance StepDriver::Next() {
         return Advance::NextStep;
     }
     ++phase_;
+    while (std::find(skipped_.begin(), skipped_.end(), phase_) != skipped_.end()) ++phase_;
     step_ = 1;
     return Finished() ? Advance::Finished : Advance::NextPhase;
 }

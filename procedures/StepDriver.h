@@ -22,7 +22,8 @@ class StepDriver {
     };
 
     StepDriver() = default;
-    StepDriver(Steps stepList, Steps bannerList);
+    // Phases named in `skipped` are never entered: the phase before goes on to the next.
+    StepDriver(Steps stepList, Steps bannerList, std::vector<int> skipped = {});
 
     // Back to step 1 of phase 1.
     void Reset();
@@ -44,6 +45,7 @@ class StepDriver {
   private:
     Steps steps_;
     Steps banners_;
+    std::vector<int> skipped_;
     int phase_ = 1;
     int step_ = 1;
 };

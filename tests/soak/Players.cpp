@@ -15,6 +15,7 @@
 #include "line/PhasedProcedureScene.h"
 #include "procedures/ProcedureScene.h"
 #include "puppy/CareScene.h"
+#include "surgery/SurgeryScene.h"
 #include "tests/support/GestureHand.h"
 
 namespace medplay::soak {
@@ -224,10 +225,12 @@ Obj DroppableTool(const ProcedureScene& s) {
 auto Progress(testing::GameRig& g) {
     auto* s = Current<ProcedureScene>(g);
     auto* phased = dynamic_cast<PhasedProcedureScene*>(s);
+    auto* surgery = dynamic_cast<SurgeryScene*>(s);
     return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex() : 0, s ? s->stepIndex() : 0,
                            s ? s->gameplayPage() : 0, phased ? phased->gesture().setUpCount() : 0,
                            phased && phased->gesture().active(),
-                           phased && DroppableTool(*phased) != nullptr);
+                           phased && DroppableTool(*phased) != nullptr,
+                           surgery ? surgery->SubSteps() : 0);
 }
 
 // What a finger can reach in the scene (each shown object that listens, and where it is),
@@ -298,6 +301,14 @@ std::string SolveSteps(testing::GameRig& g) {
                 4000);
             if (phased != s) continue;
             if (testing::PerformGesture(rig, phased->gesture()) && waitFor(3000)) continue;
+        }
+        // A surgery step that waits for a plain tap (a tape spot, the pump).
+        if (auto* surgery = dynamic_cast<SurgeryScene*>(s)) {
+            const Obj tap = surgery->PendingTap();
+            if (tap && tap->exists() && tap->isShownInTree()) {
+                Tap(rig, Centre(tap));
+                if (waitFor(3000)) continue;
+            }
         }
         // The one the hint marks: the last of that name in tray order.
         Obj tool;

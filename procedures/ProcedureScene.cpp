@@ -124,10 +124,14 @@ void ProcedureScene::BuildPatient(engine::Group& group) {
 void ProcedureScene::BuildTools() {
     const ContentTable& t = content();
     if (def_.decorationTable != nullptr) {
+        std::size_t layer = baseGroup_->numChildren();
+        if (def_.decorationsBeneathPatient && patientGroup_) {
+            layer = baseGroup_->indexOf(patientGroup_.get()).value_or(layer);
+        }
         for (const LayoutRecord& r : t.*def_.decorationTable) {
             auto obj = shell_.CreateImage(r);
             if (r.VALUE) obj->value = *r.VALUE;
-            baseGroup_->insert(obj);
+            baseGroup_->insertAt(layer++, obj);
             care_.push_back(obj);
         }
     }

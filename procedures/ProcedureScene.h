@@ -60,6 +60,8 @@ struct ProcedureDefinition {
     std::vector<int> skippedPhases;
     const RecordList ContentTable::*toolTable = nullptr;
     const RecordList ContentTable::*decorationTable = nullptr;  // null: none
+    // The decorations lie beneath the patient rather than above it.
+    bool decorationsBeneathPatient = false;
     std::vector<FirstTarget> firstTargets;
     std::map<std::string, ToolListener, std::less<>> listeners;
     ToolListener unlistedTools = ToolListener::None;     // the form of NAMEs not listed

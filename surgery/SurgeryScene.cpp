@@ -54,6 +54,7 @@ ProcedureDefinition SurgeryScene::Definition(const SurgeryForm& form) {
         .skippedPhases = form.playsChestOpening ? std::vector<int>{} : std::vector<int>{2},
         .toolTable = form.tools,
         .decorationTable = form.decorations,
+        .decorationsBeneathPatient = true,
         .firstTargets = std::move(spots),
         .listeners = std::move(listeners),
         .unlistedTools = ToolListener::None,

@@ -75,6 +75,14 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     EXPECT_EQ(s->faces().normal_blink->file, "Images/patient/Trallis_Patient" + n + "b.png");
     EXPECT_EQ(s->faces().happy_blink->file, "Images/patient/Trallis_Patient" + n + "c.png");
     EXPECT_FALSE(s->faces().happy_blink->isVisible);
+    // Background, decorations, patient, overlayGroup, then the spots.
+    const engine::Group& base = *s->baseGroup();
+    ASSERT_FALSE(s->care().empty());
+    EXPECT_EQ(base.indexOf(s->backdrop().get()), std::optional<std::size_t>(0));
+    EXPECT_LT(base.indexOf(s->care().back().get()), base.indexOf(s->patientGroup().get()));
+    EXPECT_LT(base.indexOf(s->patientGroup().get()), base.indexOf(s->overlayGroup().get()));
+    EXPECT_LT(base.indexOf(s->overlayGroup().get()),
+              base.indexOf(s->firstTarget("shotSpot").get()));
 
     // The shot: the first syringe for 1500 ms, then the voice and the second fading 800 ms.
     ASSERT_TRUE(w.ReadyToDrop());
@@ -257,6 +265,14 @@ TEST_F(AngioSteps, GelStitchesBandageAndTapesCloseTheChest) {
 
 TEST_F(AngioSteps, TheEndPageSavesAndItsHomeButtonGoesToTheMainMenuThenAsksForAnAd) {
     ASSERT_TRUE(w.PlayUntil(""));
+    w.hand.Tap(s.endPage().stickersButton());
+    w.rig().advance(100);
+    ASSERT_TRUE(s.StickerPicker()->isVisible);
+    w.rig().tap(450, 355);  // sticker 7
+    w.rig().advance(100);
+    EXPECT_EQ(s.endPage().stickerShown(), 1);
+    w.hand.Tap(s.GameplayButton(s.content().INDEX_RESTART));
+    EXPECT_EQ(s.endPage().stickerShown(), 0);
     const int saved = w.g.shell().imagesSaved;
     ASSERT_TRUE(s.endPage().saveAlbumButton());
     w.hand.Tap(s.endPage().saveAlbumButton());

@@ -6,6 +6,7 @@
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
 #include "baby/baby.h"
+#include "bodypart/bodypart.h"
 #include "followup/followup.h"
 #include "line/line.h"
 #include "menus/menus.h"
@@ -24,6 +25,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
     AddLineAssets(entries);
+    AddBodyPartAssets(entries);
     utility::AddUtilityAssets(entries);
     AddBabyAssets(entries);
     AddPuppyAssets(entries);
@@ -47,6 +49,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterProcedureScenes(shell);
                 RegisterFollowupScenes(shell);
                 RegisterLineScenes(shell);
+                RegisterBodyPartScenes(shell);
                 RegisterBabyScenes(shell);
                 RegisterPuppyScenes(shell);
             },

@@ -63,6 +63,13 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("ultrasoundBG", t.ultrasoundBG),
         List("ULTRASOUND_OBJ", t.ULTRASOUND_OBJ),
         List("ULTRASOUND_TOOLS", t.ULTRASOUND_TOOLS),
+        Single("STOMACH_BG", t.STOMACH_BG),
+        List("HAND_OBJ", t.HAND_OBJ),
+        List("HAND_TOOLS", t.HAND_TOOLS),
+        List("FOOT_OBJ", t.FOOT_OBJ),
+        List("FOOT_TOOLS", t.FOOT_TOOLS),
+        List("KNEE_OBJ", t.KNEE_OBJ),
+        List("KNEE_TOOLS", t.KNEE_TOOLS),
     };
 }
 

@@ -100,6 +100,15 @@ struct ContentTable {
     int IDX_GEL = 0;
     std::string PAMPER_DIR;
 
+    // Body-part treatment scenes (standard table only).
+    std::optional<LayoutRecord> STOMACH_BG;
+    RecordList HAND_OBJ;
+    RecordList HAND_TOOLS;
+    RecordList FOOT_OBJ;
+    RecordList FOOT_TOOLS;
+    RecordList KNEE_OBJ;
+    RecordList KNEE_TOOLS;
+
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;
 };

@@ -345,6 +345,7 @@ ContentTable BuildData(ContentArea area) {
 
     AddProcedureTables(t, "Images/background/");
     AddPuppyTables(t);
+    AddBodyPartTables(t);
     return t;
 }
 

@@ -212,35 +212,32 @@ void BodyPartScene::Wait(double ms, std::function<void()> then) {
 // --- Treatment branches ---
 
 void BodyPartScene::SwabSite(const Obj& bottle) {
-    const TreatmentValues& v = spec_.values;
     bottle->xScale = bottle->yScale = kSwabScale;
-    MoveToContent(*bottle, P(v.swabStart));
-    auto finish = [this, bottle] {
-        tween(bottle, {.alpha = 0,
-                       .timeMs = kSwabFadeMs,
-                       .onComplete =
-                           [this, bottle] {
-                               bottle->xScale = bottle->yScale = 1;
-                               ReleaseTool(bottle);
-                               bottle->alpha = 1;
-                               CompleteStep(bottle);
-                           },
-                       .tag = "animations"});
-    };
-    auto leg = std::make_shared<std::function<void(std::size_t)>>();
-    *leg = [this, bottle, finish, leg](std::size_t i) {
-        const auto& legs = spec_.values.swabLegs;
-        if (i >= legs.size()) {
-            finish();
-            return;
-        }
-        engine::TweenParams p{
-            .timeMs = kLegMs, .onComplete = [leg, i] { (*leg)(i + 1); }, .tag = "animations"};
+    MoveToContent(*bottle, P(spec_.values.swabStart));
+    SwabLeg(bottle, 0);
+}
+
+void BodyPartScene::SwabLeg(const Obj& bottle, std::size_t i) {
+    const auto& legs = spec_.values.swabLegs;
+    if (i < legs.size()) {
+        engine::TweenParams p{.timeMs = kLegMs,
+                              .onComplete = [this, bottle, i] { SwabLeg(bottle, i + 1); },
+                              .tag = "animations"};
         if (legs[i].x) p.x = *legs[i].x * content().W_;
         if (legs[i].y) p.y = *legs[i].y * content().H_;
         tween(bottle, p);
-    };
-    (*leg)(0);
+        return;
+    }
+    tween(bottle, {.alpha = 0,
+                   .timeMs = kSwabFadeMs,
+                   .onComplete =
+                       [this, bottle] {
+                           bottle->xScale = bottle->yScale = 1;
+                           ReleaseTool(bottle);
+                           bottle->alpha = 1;
+                           CompleteStep(bottle);
+                       },
+                   .tag = "animations"});
 }
 
 void BodyPartScene::PainFreeShot(const Obj& syringe) {
@@ -327,23 +324,27 @@ void BodyPartScene::DrainPusSac(const Obj& syringe) {
         ListenToTool(syringe);
         return;
     }
-    const Vec2 at = ContentPosition(*sac_);
+    Drain(syringe, sac_, [this, syringe] { CompleteStep(syringe); });
+}
+
+void BodyPartScene::Drain(const Obj& syringe, const Obj& sac, std::function<void()> drained) {
+    const Vec2 at = ContentPosition(*sac);
     MoveToContent(*syringe, {at.x, at.y - kDrainAbove});
-    Wait(kDrainWaitMs, [this, syringe] {
+    Wait(kDrainWaitMs, [this, syringe, sac, drained] {
         syringe->isVisible = false;
-        sac_->isVisible = false;
+        sac->isVisible = false;
         const Obj pic = StagePicture(kDrainedPicture, kDrainedSize);
         pic->name = "drainedSyringe";
         pic->rotation = 180;
         MoveToContent(*pic, ContentPosition(*syringe));
         PlaySound(PLACE_SOUND);
-        Wait(kDrainedWaitMs, [this, syringe, pic] {
+        Wait(kDrainedWaitMs, [this, pic, drained] {
             tween(pic, {.alpha = 0,
                         .timeMs = kDrainedFadeMs,
                         .onComplete =
-                            [this, syringe, pic] {
+                            [pic, drained] {
                                 pic->removeSelf();
-                                CompleteStep(syringe);
+                                drained();
                             },
                         .tag = "animations"});
         });

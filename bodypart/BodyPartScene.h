@@ -144,11 +144,16 @@ class BodyPartScene : public PhasedProcedureScene {
     engine::Group& ShowSecondView();
     // The phase-2 move of the nail and the sac above everything, the sac shown.
     void RaiseNailAndSac();
+    // The syringe held above the sac, then both hidden and the used syringe shown on the stage
+    // and faded; then `drained`.
+    void Drain(const engine::Obj& syringe, const engine::Obj& sac, std::function<void()> drained);
     // Waits ms (tag "animations") and then runs `then`.
     void Wait(double ms, std::function<void()> then);
 
   private:
     void AtFullBlack();
+    // Leg i of the swab's path, then the next; after the last, the fade and the release.
+    void SwabLeg(const engine::Obj& bottle, std::size_t i);
 
     const BodyPartSpec spec_;
     Stitching stitching_;

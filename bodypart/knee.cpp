@@ -103,27 +103,10 @@ class Knee : public BodyPartScene {
         drained_[i] = true;
         const Obj sac = sacs_[i];
         EndDrag(syringe);
-        const Vec2 at = ContentPosition(*sac);
-        MoveToContent(*syringe, {at.x, at.y - kDrainAbove});
-        Wait(kDrainWaitMs, [this, syringe, sac] {
-            syringe->isVisible = false;
-            sac->isVisible = false;
-            const Obj pic = StagePicture(kDrainedPicture, kDrainedSize);
-            pic->name = "drainedSyringe";
-            pic->rotation = 180;
-            MoveToContent(*pic, ContentPosition(*syringe));
-            PlaySound(PLACE_SOUND);
-            Wait(kDrainedWaitMs, [this, syringe, sac, pic] {
-                tween(pic, {.alpha = 0,
-                            .timeMs = kDrainedFadeMs,
-                            .onComplete = [this, syringe, sac, pic] { Drained(syringe, sac, pic); },
-                            .tag = "animations"});
-            });
-        });
+        Drain(syringe, sac, [this, syringe, sac] { Drained(syringe, sac); });
     }
 
-    void Drained(const Obj& syringe, const Obj& sac, const Obj& pic) {
-        pic->removeSelf();
+    void Drained(const Obj& syringe, const Obj& sac) {
         PlayCompletionSparkle(sac);
         if (std::find(drained_.begin(), drained_.end(), false) == drained_.end()) {
             syringe->fields<ToolFields>().targetArea = sac;

@@ -101,8 +101,8 @@ void BodyPartScene::BuildPatient(engine::Group& group) {
     if (backdrop_) backdrop_->removeSelf();
     if (patientGroup()) patientGroup()->removeSelf();
     const ContentTable& t = content();
-    if (t.STOMACH_BG) {
-        backdrop_ = shell().CreateImage(*t.STOMACH_BG);
+    if (spec_.backdrop != nullptr && t.*spec_.backdrop) {
+        backdrop_ = shell().CreateImage(*(t.*spec_.backdrop));
         group.insert(backdrop_);
     }
     auto patient = engine().newGroup();

@@ -44,6 +44,8 @@ struct BodyPartSpec {
     Steps steps;
     const RecordList ContentTable::*tools = nullptr;
     const RecordList ContentTable::*decorations = nullptr;
+    // The backdrop record beneath the patient.
+    std::optional<LayoutRecord> ContentTable::*backdrop = &ContentTable::STOMACH_BG;
     // The tray page each phase shows, phase n at n - 1.
     std::vector<int> phasePages;
     // At every full black (each phase entry and the finish) "ekg" is cancelled and
@@ -126,7 +128,7 @@ class BodyPartScene : public PhasedProcedureScene {
     const engine::Obj& pusSac() const { return sac_; }
     const engine::Obj& body() const { return body_; }
     const engine::Obj& closeUpPicture() const { return closeUp_; }
-    const engine::Obj& stomachBackdrop() const { return backdrop_; }
+    const engine::Obj& backdropPicture() const { return backdrop_; }
 
   protected:
     // EnterPhase of the phase, after the full-black work of the scene's table.

@@ -37,6 +37,8 @@ TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
             EXPECT_EQ(s->closeUpPicture()->name, scene);
             EXPECT_TRUE(s->closeUpPicture()->isShownInTree());
             EXPECT_EQ(s->toolPages().size(), 3u);
+            ASSERT_TRUE(s->backdropPicture());
+            EXPECT_EQ(s->backdropPicture()->file, s->content().STOMACH_BG->IMG);
         }
     }
 }

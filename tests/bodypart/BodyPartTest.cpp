@@ -142,7 +142,7 @@ TEST_F(Sewing, ALetGoKeepsThePointAndAPointUnderTheNeedleWaitsForTheNextMove) {
     const int before = s->stitching().point();
     for (int i = 1; i <= 3; ++i) {
         r.player.Move({c.x + 10, c.y - 25});
-        EXPECT_LE(s->stitching().point(), before + i);
+        EXPECT_EQ(s->stitching().point(), before + i);
     }
     r.player.Lift();
     r.Sew();

@@ -6,6 +6,7 @@
 #include "adWaterfall/StandInNetworks.h"
 #include "adWaterfall/waterfall.h"
 #include "baby/baby.h"
+#include "bodypart/bodypart.h"
 #include "followup/followup.h"
 #include "line/line.h"
 #include "menus/menus.h"
@@ -26,6 +27,7 @@ std::vector<AssetEntry> GameAssetManifest() {
     AddFollowupAssets(entries);
     AddLineAssets(entries);
     AddSurgeryAssets(entries);
+    AddBodyPartAssets(entries);
     utility::AddUtilityAssets(entries);
     AddBabyAssets(entries);
     AddPuppyAssets(entries);
@@ -50,6 +52,7 @@ void Game::Start(const std::string& sceneOverride) {
                 RegisterFollowupScenes(shell);
                 RegisterLineScenes(shell);
                 RegisterSurgeryScenes(shell);
+                RegisterBodyPartScenes(shell);
                 RegisterBabyScenes(shell);
                 RegisterPuppyScenes(shell);
             },

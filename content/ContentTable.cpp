@@ -66,6 +66,13 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("ANGIO_BG", t.ANGIO_BG),
         List("ANGIO_OBJ", t.ANGIO_OBJ),
         List("ANGIO_TOOLS", t.ANGIO_TOOLS),
+        Single("STOMACH_BG", t.STOMACH_BG),
+        List("HAND_OBJ", t.HAND_OBJ),
+        List("HAND_TOOLS", t.HAND_TOOLS),
+        List("FOOT_OBJ", t.FOOT_OBJ),
+        List("FOOT_TOOLS", t.FOOT_TOOLS),
+        List("KNEE_OBJ", t.KNEE_OBJ),
+        List("KNEE_TOOLS", t.KNEE_TOOLS),
     };
 }
 

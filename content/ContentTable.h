@@ -104,6 +104,14 @@ struct ContentTable {
     std::optional<LayoutRecord> ANGIO_BG;
     RecordList ANGIO_OBJ;
     RecordList ANGIO_TOOLS;
+    // Body-part treatment scenes (standard table only).
+    std::optional<LayoutRecord> STOMACH_BG;
+    RecordList HAND_OBJ;
+    RecordList HAND_TOOLS;
+    RecordList FOOT_OBJ;
+    RecordList FOOT_TOOLS;
+    RecordList KNEE_OBJ;
+    RecordList KNEE_TOOLS;
 
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;

@@ -64,6 +64,8 @@ LayoutRecord BabyPad(const BabyContentTable& t, std::string img);
 std::vector<BabyPartRecord> BabyTears(const BabyContentTable& t);
 // The records of the puppy-care scenes and their page buttons (standard table only).
 void AddPuppyTables(ContentTable& t);
+// The backdrop and trays of the body-part treatment scenes (standard table only).
+void AddBodyPartTables(ContentTable& t);
 
 // The surgery scenes' backgrounds, decorations and trays.
 void AddSurgeryTables(ContentTable& t);

@@ -346,6 +346,7 @@ ContentTable BuildData(ContentArea area) {
     AddProcedureTables(t, "Images/background/");
     AddPuppyTables(t);
     AddSurgeryTables(t);
+    AddBodyPartTables(t);
     return t;
 }
 

@@ -1,7 +1,7 @@
 // The layout check "scene_test": the cut picture with the ten stitch points of the sewing step.
-#include <array>
 #include <memory>
 
+#include "content/StitchOffsets.h"
 #include "content/data.h"
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
@@ -9,23 +9,6 @@
 namespace medplay::menus {
 
 namespace {
-
-struct Offset {
-    double dx, dy;
-};
-// From the cut picture's centre, in sewing order.
-constexpr std::array<Offset, 10> kStitchPoints{{
-    {35, -100},
-    {0, -100},
-    {35, -50},
-    {-10, -50},
-    {25, 0},
-    {-15, 0},
-    {15, 50},
-    {-20, 50},
-    {5, 90},
-    {-30, 90},
-}};
 
 constexpr const char* kCutPicture = "Images/problems/Trallis_Cut_Slice.png";
 constexpr double kCutWidth = 125;
@@ -45,7 +28,7 @@ class SceneTest : public engine::Scene {
         cut->x = cx;
         cut->y = cy;
         view().insert(cut);
-        for (const Offset& p : kStitchPoints) {
+        for (const StitchOffset& p : kStitchOffsets) {
             auto dot = engine().newRect(5, 5);
             dot->x = cx + p.dx;
             dot->y = cy + p.dy;

@@ -228,13 +228,14 @@ bool ProcedureScene::OnToolTouch(engine::TouchEvent& e) {
                                      PauseTag("next");
                                      HideHintSparkle();
                                  },
-                             .moved =
-                                 [&] {
-                                     if (IsOverlapping(t, f.targetArea)) OnToolOverTarget(t, e);
-                                 },
+                             .moved = [&] { OnToolMoved(t, e); },
                              // A cancelled touch (the app went to the background) must not
                              // leave the tool off its tray with the hint frozen.
                              .ended = [&] { ReleaseTool(t); }});
+}
+
+void ProcedureScene::OnToolMoved(const engine::Obj& tool, engine::TouchEvent& e) {
+    if (IsOverlapping(tool, tool->fields<ToolFields>().targetArea)) OnToolOverTarget(tool, e);
 }
 
 void ProcedureScene::OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e) {

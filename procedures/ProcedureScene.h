@@ -197,6 +197,9 @@ class ProcedureScene : public engine::Scene {
     virtual int ChoosePatient() const { return profile_.PatientFor(shell_); }
     // Each tool's listener and first targetArea by NAME (the definition's tables).
     virtual void AttachToolListeners();
+    // Every "moved" event of a held tool: by default OnToolOverTarget when it overlaps its
+    // target.
+    virtual void OnToolMoved(const engine::Obj& tool, engine::TouchEvent& e);
     // A held tool overlaps its target: by default the branch of its NAME runs when its step
     // is the current one.
     virtual void OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e);

@@ -220,8 +220,14 @@ Obj DroppableTool(const ProcedureScene& s) {
     return nullptr;
 }
 
+const engine::DisplayObject* Target(const Obj& tool) {
+    const ToolFields* f = tool ? tool->findFields<ToolFields>() : nullptr;
+    return f != nullptr ? f->targetArea.get() : nullptr;
+}
+
 // Where a procedure stands: a move that changes it made progress. In the phased frames each
-// gesture set up, and the current tool becoming droppable, count too.
+// gesture set up, and the current tool becoming droppable or getting a new target (the next
+// stitch point), count too.
 auto Progress(testing::GameRig& g) {
     auto* s = Current<ProcedureScene>(g);
     auto* phased = dynamic_cast<PhasedProcedureScene*>(s);
@@ -229,7 +235,7 @@ auto Progress(testing::GameRig& g) {
     return std::make_tuple(g.rig.history().size(), s ? s->phaseIndex() : 0, s ? s->stepIndex() : 0,
                            s ? s->gameplayPage() : 0, phased ? phased->gesture().setUpCount() : 0,
                            phased && phased->gesture().active(),
-                           phased && DroppableTool(*phased) != nullptr,
+                           phased ? Target(DroppableTool(*phased)) : nullptr,
                            surgery ? surgery->SubSteps() : 0);
 }
 
@@ -324,6 +330,20 @@ std::string SolveSteps(testing::GameRig& g) {
             Carry(rig, Centre(tool), to, 125, moved);
             rig.release(to.x, to.y);
             if (waitFor(6000)) continue;
+        }
+        // A tool that looks for its own targets (the knee's pus syringe): onto the first
+        // problem picture that shows.
+        if (tool && tf && !tf->targetArea && tool->hasTouchListener()) {
+            const auto sacs = rig.findAll("pusSac");
+            auto shown = std::find_if(sacs.begin(), sacs.end(),
+                                      [](const Obj& o) { return o->isShownInTree(); });
+            if (shown != sacs.end()) {
+                const Vec2 to = Centre(*shown);
+                Carry(rig, Centre(tool), to);
+                rig.release(to.x, to.y);
+                rig.advance(2500);
+                continue;
+            }
         }
         // Every other object that listens, newest first (what a step just made).
         std::vector<Obj> others;

@@ -1,0 +1,366 @@
+// The body-part frame: its settings, the close-up patient, the full-black work of its table
+// and the treatment branches the scenes share.
+#include "bodypart/BodyPartScene.h"
+
+#include <map>
+
+#include "engine/DisplayHelper.h"
+#include "shell/audiodata.h"
+
+namespace medplay {
+
+namespace {
+
+using engine::Obj;
+using engine::Vec2;
+
+std::vector<std::string> StepNames(const Steps& steps) {
+    std::vector<std::string> names;
+    for (const auto& phase : steps) {
+        for (const std::string& name : phase) {
+            if (!Listed(names, name)) names.push_back(name);
+        }
+    }
+    return names;
+}
+
+PhasedSettings Settings(const BodyPartSpec& spec) {
+    // The branches play their own sounds: no drop plays PLACE_SOUND for them.
+    return {.onCreate = CreateRequest::Interstitial,
+            .stethoscopeTools = {"scalpel", "shot", "puss"},
+            .quietDrops = StepNames(spec.steps),
+            .phasePages = spec.phasePages};
+}
+
+ModeProfile Profile(const BodyPartSpec& spec, const ContentTable* table) {
+    return {
+        .sceneName = spec.scene, .content = table, .sounds = &audiodata(), .nextScene = "mainmenu"};
+}
+
+}  // namespace
+
+ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table) {
+    const TreatmentValues& v = spec.values;
+    auto spot = [&](const char* name, Vec2 f, std::vector<std::string> tools) {
+        return FirstTarget{.name = name,
+                           .at = Placement{f.x * table.W_, f.y * table.H_},
+                           .tools = std::move(tools)};
+    };
+    ProcedureDefinition def{
+        .StepList = spec.steps,
+        .toolTable = spec.tools,
+        .decorationTable = spec.decorations,
+        // The backdrop, then the decorations, then the patient.
+        .decorationsBeneathPatient = true,
+        .firstTargets = {spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
+                         spot("shotSpot", v.shotSpot, {"shot"}),
+                         spot("xraySpot", v.xraySpot, {"xray"}),
+                         spot("bandageSpot", v.bandageSpot, {"bandage"})},
+        .unlistedTools = ToolListener::None,
+        .toolPageCount = 3,
+        .finish = FinishAction::EndPage,
+    };
+    for (const std::string& name : StepNames(spec.steps)) {
+        def.listeners[name] = ToolListener::Drag;
+    }
+    return def;
+}
+
+BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
+                             const ContentTable* table)
+    : PhasedProcedureScene(ctx, shell, BodyPartDefinition(spec, *table), Profile(spec, table),
+                           Settings(spec)),
+      spec_(std::move(spec)),
+      stitching_(*this, *spec_.stitches) {
+    using Branch = void (BodyPartScene::*)(const Obj&);
+    static const std::map<std::string, Branch> kBranches = {
+        {"betadine", &BodyPartScene::SwabSite},  {"shot", &BodyPartScene::PainFreeShot},
+        {"scalpel", &BodyPartScene::SliceCut},   {"xray", &BodyPartScene::SlideXray},
+        {"tweezer", &BodyPartScene::PullNail},   {"puss", &BodyPartScene::DrainPusSac},
+        {"bandage", &BodyPartScene::LayBandage},
+    };
+    for (const std::string& name : StepNames(spec_.steps)) {
+        if (auto it = kBranches.find(name); it != kBranches.end()) {
+            SetDropBranch(name,
+                          [this, branch = it->second](const Obj& tool) { (this->*branch)(tool); });
+        }
+    }
+    // The needle stays in the hand from point to point: the drag does not end.
+    SetStepBranch("sew", [this](const Obj&, engine::TouchEvent&) { stitching_.Reached(); });
+}
+
+Vec2 BodyPartScene::P(double fx, double fy) const {
+    return {fx * content().W_, fy * content().H_};
+}
+
+int BodyPartScene::PainFreeVoice() const {
+    return patient() == 1 ? MAN_PAINFREE : WOMAN_PAINFREE;
+}
+
+// --- Building ---
+
+void BodyPartScene::BuildPatient(engine::Group& group) {
+    if (backdrop_) backdrop_->removeSelf();
+    if (patientGroup()) patientGroup()->removeSelf();
+    const ContentTable& t = content();
+    if (spec_.backdrop != nullptr && t.*spec_.backdrop) {
+        backdrop_ = shell().CreateImage(*(t.*spec_.backdrop));
+        group.insert(backdrop_);
+    }
+    auto patient = engine().newGroup();
+    patient->name = "patientGroup";
+    patient->x = 0.5 * t.W_;
+    patient->y = 0.5 * t.H_;
+    body_ = engine().newImage(
+        "Images/patient/Trallis_Patient" + std::to_string(this->patient()) + "c.png", t.W_, t.H_);
+    body_->name = "body";
+    body_->isVisible = false;
+    patient->insert(body_);
+    closeUp_ = engine().newImage(spec_.closeUp, t.W_, t.H_);
+    closeUp_->name = spec_.closeUpName;
+    patient->insert(closeUp_);
+    group.insert(patient);
+    SetPatientFrames(patient, {body_});
+}
+
+void BodyPartScene::AttachToolListeners() {
+    if (tray().Find("xray")) MakeProblemPictures();
+    PhasedProcedureScene::AttachToolListeners();
+    if (nail_) toolTray().SetTarget("tweezer", nail_);
+    if (sac_) toolTray().SetTarget("puss", sac_);
+}
+
+void BodyPartScene::MakeProblemPictures() {
+    const TreatmentValues& v = spec_.values;
+    nail_ = Picture(*baseGroup(), kNailPicture, kNailSize, P(v.nailAt), 1, kNailRotation);
+    nail_->name = "nailPicture";
+    sac_ = Picture(*baseGroup(), kPusSacPicture, kPusSacSize, P(v.pusSacAt));
+    sac_->name = "pusSac";
+    sac_->isVisible = false;
+}
+
+Obj BodyPartScene::Picture(engine::Group& into, const std::string& path, Vec2 size, Vec2 at,
+                           double scale, double rotation) {
+    auto pic = engine().newImage(path, size.x, size.y);
+    pic->xScale = pic->yScale = scale;
+    pic->rotation = rotation;
+    into.insert(pic);
+    MoveToContent(*pic, at);
+    return pic;
+}
+
+Obj BodyPartScene::StagePicture(const std::string& path, Vec2 size) {
+    auto pic = engine().newImage(path, size.x, size.y);
+    topLayer().insert(pic);
+    stagePictures_.push_back(pic);
+    return pic;
+}
+
+void BodyPartScene::exit() {
+    PhasedProcedureScene::exit();
+    for (const Obj& pic : stagePictures_) {
+        if (pic->exists()) pic->removeSelf();
+    }
+    stagePictures_.clear();
+    if (stitching_.stitchPoint() && stitching_.stitchPoint()->exists()) {
+        stitching_.stitchPoint()->removeSelf();
+    }
+}
+
+// --- Phases ---
+
+void BodyPartScene::SetBodyPartPhase(int phase, EnterPhase enter) {
+    SetEnterPhase(phase, [this, enter](const Obj& finisher) {
+        AtFullBlack();
+        enter(finisher);
+    });
+}
+
+void BodyPartScene::AtFullBlack() {
+    if (!spec_.fadeClearsOverlay) return;
+    CancelTag("ekg");
+    if (overlayGroup() && overlayGroup()->exists()) overlayGroup()->removeSelf();
+}
+
+void BodyPartScene::FinishProcedure(const Obj& obj) {
+    AtFullBlack();
+    PhasedProcedureScene::FinishProcedure(obj);
+    if (body_) body_->isVisible = true;
+    if (closeUp_) closeUp_->isVisible = false;
+}
+
+void BodyPartScene::OnToolOverTarget(const Obj& tool, engine::TouchEvent& e) {
+    shell().StopSoundEffect();
+    PhasedProcedureScene::OnToolOverTarget(tool, e);
+}
+
+engine::Group& BodyPartScene::ShowSecondView() {
+    engine::Group& view = MakePhaseView();
+    const Obj bg = Picture(view, spec_.secondView, {content().W_, content().H_}, P(0.5, 0.5));
+    bg->name = "secondView";
+    return view;
+}
+
+void BodyPartScene::RaiseNailAndSac() {
+    MoveToTop(nail_);
+    MoveToTop(sac_);
+    if (sac_) sac_->isVisible = true;
+}
+
+void BodyPartScene::Wait(double ms, std::function<void()> then) {
+    tween(nullptr, {.timeMs = ms, .onComplete = std::move(then), .tag = "animations"});
+}
+
+// --- Treatment branches ---
+
+void BodyPartScene::SwabSite(const Obj& bottle) {
+    bottle->xScale = bottle->yScale = kSwabScale;
+    MoveToContent(*bottle, P(spec_.values.swabStart));
+    SwabLeg(bottle, 0);
+}
+
+void BodyPartScene::SwabLeg(const Obj& bottle, std::size_t i) {
+    const auto& legs = spec_.values.swabLegs;
+    if (i < legs.size()) {
+        engine::TweenParams p{.timeMs = kLegMs,
+                              .onComplete = [this, bottle, i] { SwabLeg(bottle, i + 1); },
+                              .tag = "animations"};
+        if (legs[i].x) p.x = *legs[i].x * content().W_;
+        if (legs[i].y) p.y = *legs[i].y * content().H_;
+        tween(bottle, p);
+        return;
+    }
+    tween(bottle, {.alpha = 0,
+                   .timeMs = kSwabFadeMs,
+                   .onComplete =
+                       [this, bottle] {
+                           bottle->xScale = bottle->yScale = 1;
+                           ReleaseTool(bottle);
+                           bottle->alpha = 1;
+                           CompleteStep(bottle);
+                       },
+                   .tag = "animations"});
+}
+
+void BodyPartScene::PainFreeShot(const Obj& syringe) {
+    const TreatmentValues& v = spec_.values;
+    PlaySound(PLACE_SOUND);
+    const Obj spot = syringe->fields<ToolFields>().targetArea;
+    const Vec2 at = spot ? ContentPosition(*spot) : P(v.shotSpot);
+    MoveToContent(*syringe, at);
+    syringe->isVisible = false;
+    auto picture = [this, &v, at](int i, Vec2 offset) {
+        const Obj pic = StagePicture(kShotPictures[i], kShotSizes[i]);
+        pic->name = "shotPicture" + std::to_string(i + 1);
+        pic->xScale = pic->yScale = v.shotScale;
+        pic->rotation = v.shotRotation;
+        MoveToContent(*pic, {at.x + offset.x, at.y + offset.y});
+        return pic;
+    };
+    const Obj first = picture(0, v.shot1Offset);
+    tween(syringe, {.timeMs = kShotWaitMs,
+                    .onComplete =
+                        [this, syringe, first, picture, &v] {
+                            first->removeSelf();
+                            const Obj second = picture(1, v.shot2Offset);
+                            PlaySound(PainFreeVoice());
+                            tween(second, {.alpha = 0,
+                                           .timeMs = kShotFadeMs,
+                                           .onComplete =
+                                               [this, syringe, second] {
+                                                   second->removeSelf();
+                                                   ReleaseTool(syringe);
+                                                   ListenToTool(syringe);
+                                                   CompleteStep(syringe);
+                                               },
+                                           .tag = "animations"});
+                        },
+                    .tag = "animations"});
+}
+
+void BodyPartScene::SliceCut(const Obj& scalpel) {
+    const TreatmentValues& v = spec_.values;
+    PlaySound(DRAG_SOUND);
+    scalpel->xScale = scalpel->yScale = kScalpelScale;
+    const Vec2 start = P(v.scalpelStart);
+    MoveToContent(*scalpel, start);
+    if (cut_ && cut_->exists()) cut_->removeSelf();
+    cut_ = Picture(*overlayGroup(), kCutPicture, kCutSize, P(v.cutAt));
+    cut_->name = "cutPicture";
+    cut_->alpha = 0;
+    const Obj cut = cut_;
+    tween(scalpel, {.x = scalpel->x + v.slideDx,
+                    .y = scalpel->y + (v.slideEndY * content().H_ - start.y),
+                    .timeMs = kSliceMs,
+                    .onComplete =
+                        [this, scalpel, cut] {
+                            ReleaseTool(scalpel);
+                            scalpel->xScale = scalpel->yScale = 1;
+                            tween(cut, {.alpha = 1,
+                                        .timeMs = kCutFadeMs,
+                                        .onComplete = [this, scalpel] { CompleteStep(scalpel); },
+                                        .tag = "animations"});
+                        },
+                    .tag = "animations"});
+}
+
+void BodyPartScene::SlideXray(const Obj& device) {
+    const Vec2 end = P(spec_.values.xrayEnd);
+    const Vec2 now = ContentPosition(*device);
+    tween(device, {.x = device->x + (end.x - now.x),
+                   .y = device->y + (end.y - now.y),
+                   .timeMs = kXraySlideMs,
+                   .onComplete = [this, device] { CompleteStep(device); },
+                   .tag = "animations"});
+}
+
+void BodyPartScene::PullNail(const Obj& tweezer) {
+    tweezer->isVisible = false;
+    if (nail_) nail_->isVisible = false;
+    CompleteStep(tweezer);
+}
+
+void BodyPartScene::DrainPusSac(const Obj& syringe) {
+    if (!sac_) {
+        ReleaseTool(syringe);
+        ListenToTool(syringe);
+        return;
+    }
+    Drain(syringe, sac_, [this, syringe] { CompleteStep(syringe); });
+}
+
+void BodyPartScene::Drain(const Obj& syringe, const Obj& sac, std::function<void()> drained) {
+    const Vec2 at = ContentPosition(*sac);
+    MoveToContent(*syringe, {at.x, at.y - kDrainAbove});
+    Wait(kDrainWaitMs, [this, syringe, sac, drained] {
+        syringe->isVisible = false;
+        sac->isVisible = false;
+        const Obj pic = StagePicture(kDrainedPicture, kDrainedSize);
+        pic->name = "drainedSyringe";
+        pic->rotation = 180;
+        MoveToContent(*pic, ContentPosition(*syringe));
+        PlaySound(PLACE_SOUND);
+        Wait(kDrainedWaitMs, [this, pic, drained] {
+            tween(pic, {.alpha = 0,
+                        .timeMs = kDrainedFadeMs,
+                        .onComplete =
+                            [pic, drained] {
+                                pic->removeSelf();
+                                drained();
+                            },
+                        .tag = "animations"});
+        });
+    });
+}
+
+void BodyPartScene::LayBandage(const Obj& bandage) {
+    PlaySound(BANDAGE_SOUND);
+    bandage->isVisible = false;
+    engine::Group& into = phaseView() ? *phaseView() : MakePhaseView();
+    const Obj pic =
+        Picture(into, kBandagePicture, kBandageSize, P(spec_.values.bandageAt), kBandageScale);
+    pic->name = "bandagePicture";
+    CompleteStep(bandage);
+}
+
+}  // namespace medplay

@@ -1,0 +1,183 @@
+// The body-part treatment frame: the multi-phase frame in the form the hand, foot and knee
+// scenes share, with its per-scene table, the limb close-up patient, the shared treatment
+// branches and the sewing along stitch points.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bodypart/Stitching.h"
+#include "content/StitchOffsets.h"
+#include "line/PhasedProcedureScene.h"
+
+namespace medplay {
+
+// A leg of the swab's path; an unset coordinate keeps the one before (fractions of W, H).
+struct SwabLeg {
+    std::optional<double> x, y;
+};
+
+// The values of the shared treatment branches that differ by scene. Places are fractions of
+// the content width and height; offsets are content units.
+struct TreatmentValues {
+    engine::Vec2 siteSpot, shotSpot, xraySpot, bandageSpot;
+    engine::Vec2 swabStart;
+    std::vector<SwabLeg> swabLegs;
+    // The two syringe pictures of the pain-free shot, placed from shotSpot.
+    double shotScale = 0.75;
+    double shotRotation = 180;
+    engine::Vec2 shot1Offset{0, -100};
+    engine::Vec2 shot2Offset{0, -80};
+    engine::Vec2 scalpelStart, cutAt;
+    double slideDx = 0;  // from the scalpel's start
+    double slideEndY = 0.8;
+    engine::Vec2 xrayEnd;
+    // The problem pictures made just before the "xray" record.
+    engine::Vec2 nailAt, pusSacAt;
+    engine::Vec2 bandageAt;
+};
+
+// One scene of the frame, as data.
+struct BodyPartSpec {
+    std::string scene;
+    Steps steps;
+    const RecordList ContentTable::*tools = nullptr;
+    const RecordList ContentTable::*decorations = nullptr;
+    // The backdrop record beneath the patient.
+    std::optional<LayoutRecord> ContentTable::*backdrop = &ContentTable::STOMACH_BG;
+    // The tray page each phase shows, phase n at n - 1.
+    std::vector<int> phasePages;
+    // At every full black (each phase entry and the finish) "ekg" is cancelled and
+    // overlayGroup goes for the rest of the visit.
+    bool fadeClearsOverlay = false;
+    // The limb close-up over the hidden full-body picture, and its field name.
+    std::string closeUp;
+    std::string closeUpName;
+    // The second picture of the limb, the backdrop of the phase-2 view.
+    std::string secondView;
+    const StitchOffsets* stitches = &kStitchOffsets;
+    TreatmentValues values;
+};
+
+class BodyPartScene : public PhasedProcedureScene {
+  public:
+    static constexpr const char* kNailPicture = "Images/tools/Mirrowen_Nail.png";
+    static constexpr engine::Vec2 kNailSize{159, 248};
+    static constexpr double kNailRotation = 150;
+    static constexpr const char* kPusSacPicture = "Images/problems/Trallis_PussSack1a.png";
+    static constexpr engine::Vec2 kPusSacSize{85.5, 114.3};
+    static constexpr const char* kCutPicture = "Images/problems/Trallis_Cut_Slice.png";
+    static constexpr engine::Vec2 kCutSize{125, 285};
+    static constexpr const char* kShotPictures[] = {"Images/tools/Trallis_Tool_Syringe1.png",
+                                                    "Images/tools/Trallis_Tool_Syringe2.png"};
+    static constexpr engine::Vec2 kShotSizes[] = {{135, 736}, {162, 628}};
+    static constexpr const char* kDrainedPicture = "Images/tools/Trallis_PussSyringe1.png";
+    static constexpr engine::Vec2 kDrainedSize{77.7, 222};
+    static constexpr const char* kBandagePicture = "Images/tools/Trallis_Tool_Bandage1.png";
+    static constexpr engine::Vec2 kBandageSize{273, 274};
+    static constexpr double kBandageScale = 1.6;
+    static constexpr double kSwabScale = 2.5;
+    static constexpr double kScalpelScale = 2;
+    static constexpr double kLegMs = 500;
+    static constexpr double kSwabFadeMs = 300;
+    static constexpr double kShotWaitMs = 1500;
+    static constexpr double kShotFadeMs = 800;
+    static constexpr double kSliceMs = 1000;
+    static constexpr double kCutFadeMs = 300;
+    static constexpr double kXraySlideMs = 500;
+    static constexpr double kDrainWaitMs = 1000;
+    static constexpr double kDrainedWaitMs = 500;
+    static constexpr double kDrainedFadeMs = 300;
+    static constexpr double kDrainAbove = 60;  // the syringe above the sac's centre
+
+    BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
+                  const ContentTable* table);
+
+    // The backdrop, then the full-body picture (hidden) under the limb close-up.
+    void BuildPatient(engine::Group& group) override;
+    // The frame's close, then the whole patient instead of the close-up.
+    void FinishProcedure(const engine::Obj& obj) override;
+    // The frame's exit, then every picture still on the stage above the view goes.
+    void exit() override;
+
+    // --- The shared treatment branches, run once the drag has ended. ---
+    void SwabSite(const engine::Obj& bottle);
+    void PainFreeShot(const engine::Obj& syringe);
+    void SliceCut(const engine::Obj& scalpel);
+    void SlideXray(const engine::Obj& device);
+    void PullNail(const engine::Obj& tweezer);
+    void DrainPusSac(const engine::Obj& syringe);
+    void LayBandage(const engine::Obj& bandage);
+
+    // The patient's own voice line of the shot.
+    int PainFreeVoice() const;
+    // The content point (fx W, fy H).
+    engine::Vec2 P(double fx, double fy) const;
+    engine::Vec2 P(engine::Vec2 f) const { return P(f.x, f.y); }
+    // A picture directly on the stage above the scene view; the exit removes it if its step
+    // has not.
+    engine::Obj StagePicture(const std::string& path, engine::Vec2 size);
+
+    const BodyPartSpec& spec() const { return spec_; }
+    Stitching& stitching() { return stitching_; }
+    const Stitching& stitching() const { return stitching_; }
+    const engine::Obj& cutPicture() const { return cut_; }
+    void SetCutPicture(engine::Obj cut) { cut_ = std::move(cut); }
+    const engine::Obj& nailPicture() const { return nail_; }
+    const engine::Obj& pusSac() const { return sac_; }
+    const engine::Obj& body() const { return body_; }
+    const engine::Obj& closeUpPicture() const { return closeUp_; }
+    const engine::Obj& backdropPicture() const { return backdrop_; }
+
+  protected:
+    // EnterPhase of the phase, after the full-black work of the scene's table.
+    void SetBodyPartPhase(int phase, EnterPhase enter);
+    // The problem pictures, made into baseGroup only when the tray has an "xray" record; by
+    // default the nail (shown) and the pus sac (hidden).
+    virtual void MakeProblemPictures();
+    void AttachToolListeners() override;
+    // Every overlap silences the effects, in turn or not; then the frame's branch.
+    void OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e) override;
+    // A picture into the group at the content point.
+    engine::Obj Picture(engine::Group& into, const std::string& path, engine::Vec2 size,
+                        engine::Vec2 at, double scale = 1, double rotation = 0);
+    // A new phaseView holding the second picture of the limb.
+    engine::Group& ShowSecondView();
+    // The phase-2 move of the nail and the sac above everything, the sac shown.
+    void RaiseNailAndSac();
+    // The syringe held above the sac, then both hidden and the used syringe shown on the stage
+    // and faded; then `drained`.
+    void Drain(const engine::Obj& syringe, const engine::Obj& sac, std::function<void()> drained);
+    // Waits ms (tag "animations") and then runs `then`.
+    void Wait(double ms, std::function<void()> then);
+
+  private:
+    void AtFullBlack();
+    // Leg i of the swab's path, then the next; after the last, the fade and the release.
+    void SwabLeg(const engine::Obj& bottle, std::size_t i);
+
+    const BodyPartSpec spec_;
+    Stitching stitching_;
+    engine::Obj cut_;
+    engine::Obj nail_;
+    engine::Obj sac_;
+    engine::Obj body_;
+    engine::Obj closeUp_;
+    engine::Obj backdrop_;
+    std::vector<engine::Obj> stagePictures_;
+};
+
+// The definition, profile and settings the frame takes from a spec.
+ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table);
+
+// A factory of scene T (a BodyPartScene built from the spec and a table); the table is
+// data() unless a test passes another.
+template <class T>
+engine::SceneFactory BodyPartFactory(Shell& shell, const ContentTable* table) {
+    return [&shell, table](const engine::SceneContext& ctx) {
+        return std::make_unique<T>(ctx, shell, table);
+    };
+}
+
+}  // namespace medplay

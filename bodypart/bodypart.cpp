@@ -1,0 +1,53 @@
+// Registration of the body-part scenes and the pictures they build in code.
+#include "bodypart/bodypart.h"
+
+#include "content/data.h"
+#include "procedures/ProcedureAssets.h"
+
+namespace medplay {
+
+namespace bodypart {
+
+std::string FullBody(int n) {
+    return "Images/patient/Trallis_Patient" + std::to_string(n) + "c.png";
+}
+
+}  // namespace bodypart
+
+engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
+                                          const ContentTable* table) {
+    if (scene == "hand") return HandFactory(shell, table);
+    if (scene == "foot") return FootFactory(shell, table);
+    if (scene == "knee") return KneeFactory(shell, table);
+    return {};
+}
+
+void RegisterBodyPartScenes(Shell& shell) {
+    for (const char* scene : {"hand", "foot", "knee"}) {
+        shell.engine().scenes().registerScene(scene, BodyPartSceneFactory(shell, scene, &data()));
+    }
+}
+
+void AddBodyPartAssets(std::vector<AssetEntry>& out) {
+    using S = BodyPartScene;
+    const ContentTable& t = data();
+    for (int n = 1; n <= 3; ++n) AddPicture(out, bodypart::FullBody(n), t.W_, t.H_);
+    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec()}) {
+        AddPicture(out, spec.closeUp, t.W_, t.H_);
+        AddPicture(out, spec.secondView, t.W_, t.H_);
+    }
+    AddPicture(out, S::kNailPicture, S::kNailSize.x, S::kNailSize.y);
+    AddPicture(out, S::kPusSacPicture, S::kPusSacSize.x, S::kPusSacSize.y);
+    AddPicture(out, S::kCutPicture, S::kCutSize.x, S::kCutSize.y);
+    for (int n = 1; n <= Stitching::kPoints / 2; ++n) {
+        AddPicture(out, Stitching::StitchPicture(n), S::kCutSize.x, S::kCutSize.y);
+    }
+    for (int i = 0; i < 2; ++i) {
+        AddPicture(out, S::kShotPictures[i], S::kShotSizes[i].x, S::kShotSizes[i].y);
+    }
+    AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
+    AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
+    AddKneeAssets(out);
+}
+
+}  // namespace medplay

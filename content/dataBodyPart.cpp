@@ -1,0 +1,61 @@
+// Body-part treatment content: the shared backdrop and the trays of the hand, foot and knee.
+#include <initializer_list>
+
+#include "content/TableBuilders.h"
+
+namespace medplay::content_detail {
+
+namespace {
+
+struct TrayTool {
+    const char* name;
+    const char* file;
+    double w, h;
+};
+
+// The tools of a page side by side in one row above the banner strip, evenly spaced; every
+// target of these scenes lies above 0.7 H, clear of the row.
+void AddRow(RecordList& out, const ContentTable& t, int page, std::initializer_list<TrayTool> row) {
+    constexpr double kRowY = 0.88;
+    const double pitch = t.W_ / static_cast<double>(row.size());
+    double x = pitch / 2;
+    for (const TrayTool& tool : row) {
+        out.push_back({.IMG = ToolPath(tool.file),
+                       .W = tool.w,
+                       .H = tool.h,
+                       .X = x,
+                       .Y = kRowY * t.H_,
+                       .NAME = tool.name,
+                       .page = page});
+        x += pitch;
+    }
+}
+
+constexpr TrayTool kBetadine{"betadine", "Trallis_Tool_Betadine.png", 60, 140};
+constexpr TrayTool kShot{"shot", "Trallis_Tool_Syringe.png", 40, 180};
+constexpr TrayTool kScalpel{"scalpel", "Trallis_Tool_Scalpel.png", 40, 160};
+constexpr TrayTool kTweezer{"tweezer", "Trallis_Tool_Tweezer.png", 40, 160};
+constexpr TrayTool kXray{"xray", "Trallis_Tool_Xray.png", 120, 110};
+constexpr TrayTool kPuss{"puss", "Trallis_PussSyringe.png", 40, 180};
+constexpr TrayTool kSew{"sew", "Trallis_Tool_Needle.png", 80, 80};
+constexpr TrayTool kBandage{"bandage", "Trallis_Tool_Bandage.png", 100, 80};
+constexpr TrayTool kLaser{"laser", "Trallis_Tool_Laser.png", 60, 170};
+
+}  // namespace
+
+void AddBodyPartTables(ContentTable& t) {
+    t.STOMACH_BG = Backdrop(t, "Images/background/Trallis_Stomach_BG.png");
+
+    t.HAND_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    AddRow(t.HAND_TOOLS, t, 1, {kBetadine, kShot, kScalpel, kTweezer, kXray});
+    AddRow(t.HAND_TOOLS, t, 2, {kPuss, kSew, kBandage});
+
+    t.FOOT_TOOLS = {TrayPicture(t, 1)};
+    AddRow(t.FOOT_TOOLS, t, 1, {kXray, kBetadine, kTweezer, kPuss, kShot, kSew});
+
+    t.KNEE_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    AddRow(t.KNEE_TOOLS, t, 1, {kBetadine, kShot, kScalpel, kXray, kPuss, kLaser});
+    AddRow(t.KNEE_TOOLS, t, 2, {kSew, kBandage});
+}
+
+}  // namespace medplay::content_detail

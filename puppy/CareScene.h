@@ -42,6 +42,8 @@ std::string TowelPicture(int n);
 
 // What a puppy-care scene is, as data.
 struct CareDefinition {
+    // The content table the scene reads; none: the standard table.
+    const ContentTable* table = nullptr;
     int pageCount = 3;  // the last page is the end page
     const std::optional<LayoutRecord> ContentTable::*background = nullptr;
     const RecordList ContentTable::*decorations = nullptr;
@@ -63,6 +65,21 @@ struct CareDefinition {
     // Tags of this scene's tweens that the exit cancels, and whether it stops the effects.
     std::vector<std::string> exitTags;
     bool stopSoundsOnExit = false;
+    // The exit ends every wait and tween of the visit, tagged or not.
+    bool cancelWorkOnExit = false;
+    // A tool touch the scene ignores goes on to what lies beneath.
+    bool ignoredTouchesPass = false;
+};
+
+// The drinking picture a bottle turns into for a while.
+struct DrinkArt {
+    static constexpr const char* kPicture = "Images/food/Tuvash_Tools_Bottle2.png";
+    static constexpr double kMs = 1000;
+    double size = 256;
+    engine::Vec2 at{};
+    const char* tag = "";  // of the wait; none by default
+    // The bottle takes no touch while it is drunk (else, hidden, it takes none anyway).
+    bool deaf = true;
 };
 
 class CareScene : public engine::Scene {
@@ -111,6 +128,15 @@ class CareScene : public engine::Scene {
     // ms later (a wait on `on`, tagged "animations") every effect stops and the dog's voice
     // plays.
     void VoiceAfter(const engine::Obj& on, double ms, bool puppy);
+    // The bottle hidden on its tray place, the drinking picture in its page for 1000 ms, the
+    // arrow gone; then the bottle shows (and listens) again, the picture goes and `then` runs.
+    void DrinkFromBottle(const engine::Obj& bottle, const DrinkArt& art,
+                         std::function<void()> then = {});
+    // A picture the player may move: touch-down pops and puts it under the finger, it follows
+    // while held and stays where it is let go.
+    void MakeMovable(const engine::Obj& item);
+    // A tap removes the picture at once.
+    static void RemovedByTap(const engine::Obj& item);
     // The arrow beside the tool's target; without one, only the old arrow goes.
     virtual void ShowHintArrow(const engine::Obj& tool);
     void RemoveHintArrow() { guidance_.RemoveHintArrow(); }
@@ -155,9 +181,13 @@ class CareScene : public engine::Scene {
     const engine::Obj& HintArrow() const { return guidance_.HintArrow(); }
     const AccessoryPicker& picker() const { return picker_; }
     const SprayBurst& sprayBurst() const { return spray_; }
+    // The last drinking picture, or null.
+    const engine::Obj& drinkPicture() const { return drinkPicture_; }
 
   protected:
     // --- Hooks for the scenes. ---
+    // A copy of the tool record, before its tool is made (the table keeps its own).
+    virtual void PrepareToolRecord(LayoutRecord&) {}
     // The group between baseGroup and the tool pages, made at the start of create; none by
     // default.
     virtual engine::GroupRef MakeSceneLayer() { return nullptr; }
@@ -212,6 +242,7 @@ class CareScene : public engine::Scene {
     std::vector<engine::Obj> decorations_;
     std::vector<PetFigure> figures_;
     std::vector<engine::Obj> targets_;
+    engine::Obj drinkPicture_;
     std::map<std::string, Branch, std::less<>> branches_;
 };
 

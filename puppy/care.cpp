@@ -144,36 +144,14 @@ PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
                       [this, weak] { VoiceAfter(weak.lock(), kJerkyBarkMs, true); });
     });
     SetBranch("bottle", [this](const engine::Obj& t, engine::TouchEvent&) {
-        LetGo(t);
-        StopListening(t);
-        engine::SetObjectShown(t, false);
-        t->alpha = 1;
-        const ToolFields& f = t->fields<ToolFields>();
-        t->x = f.originalX;
-        t->y = f.originalY;
         if (wornPacifier_) engine::SetObjectShown(wornPacifier_, false);
         PlaySound(MILK_DRINK);
-        if (drinkPicture_) drinkPicture_->removeSelf();
-        drinkPicture_ = engine().newImage(kDrinkPicture, kDrinkSize, kDrinkSize);
-        drinkPicture_->name = "drinkPicture";
-        if (engine::Group* page = t->parent()) page->insert(drinkPicture_);
-        engine::MoveToContent(*drinkPicture_, breed() == 3 ? kDrinkPlaceBreed3 : kDrinkPlace);
-        RemoveHintArrow();
-        const std::weak_ptr<engine::DisplayObject> weak = t;
-        const std::weak_ptr<engine::DisplayObject> drink = drinkPicture_;
-        tween(t, {.timeMs = kDrinkMs,
-                  .onComplete =
-                      [this, weak, drink] {
-                          const engine::Obj b = weak.lock();
-                          if (!b || !b->exists()) return;
-                          engine::SetObjectShown(b, true);
-                          ListenToTool(b);
-                          if (auto d = drink.lock()) d->removeSelf();
-                          if (wornPacifier_ && wornPacifier_->exists()) {
-                              engine::SetObjectShown(wornPacifier_, true);
-                          }
-                      },
-                  .tag = "animations"});
+        DrinkFromBottle(
+            t, {.at = breed() == 3 ? kDrinkPlaceBreed3 : kDrinkPlace, .tag = "animations"}, [this] {
+                if (wornPacifier_ && wornPacifier_->exists()) {
+                    engine::SetObjectShown(wornPacifier_, true);
+                }
+            });
     });
     SetBranch("comb",
               [this](const engine::Obj& t, engine::TouchEvent&) { CombStroke(t, kCombPoints); });
@@ -325,8 +303,7 @@ void AddCareAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("care", CareSceneDefinition(), out);
     AddPuppyPicture(out, PuppyCareScene::kDabPicture, PuppyCareScene::kDabWidth,
                     PuppyCareScene::kDabHeight);
-    AddPuppyPicture(out, PuppyCareScene::kDrinkPicture, PuppyCareScene::kDrinkSize,
-                    PuppyCareScene::kDrinkSize);
+    AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
     for (int n = 1; n <= static_cast<int>(std::size(PuppyCareScene::kCollarOfLeash)); ++n) {
         AddPuppyPicture(out, kLeashStem + std::to_string(n) + "use.png",
                         PuppyCareScene::kLeashUseWidth, PuppyCareScene::kLeashUseHeight);

@@ -22,9 +22,6 @@ class PuppyCareScene : public CareScene {
     static constexpr double kDabFadeMs = 800;
     static constexpr double kFadeMs = 500;
     static constexpr double kJerkyBarkMs = 1500;
-    static constexpr const char* kDrinkPicture = "Images/food/Tuvash_Tools_Bottle2.png";
-    static constexpr double kDrinkSize = 256;
-    static constexpr double kDrinkMs = 1000;
     static constexpr double kPacifierSide = 160;
     static constexpr double kLeashUseWidth = 550;
     static constexpr double kLeashUseHeight = 600;
@@ -45,7 +42,6 @@ class PuppyCareScene : public CareScene {
     const engine::Obj& wornPacifier() const { return wornPacifier_; }
     const engine::Obj& wornDiaper() const { return wornDiaper_; }
     const engine::GroupRef& leashGroup() const { return leashGroup_; }
-    const engine::Obj& drinkPicture() const { return drinkPicture_; }
 
   protected:
     // Every effect stops first, but for the powder and the ointment.
@@ -70,7 +66,6 @@ class PuppyCareScene : public CareScene {
     engine::Obj wornPacifier_;
     engine::Obj wornDiaper_;
     engine::GroupRef leashGroup_;
-    engine::Obj drinkPicture_;
 };
 
 CareDefinition CareSceneDefinition();

@@ -3,6 +3,7 @@
 
 #include "puppy/bath.h"
 #include "puppy/care.h"
+#include "puppy/feeding.h"
 #include "puppy/ultrasound.h"
 
 namespace medplay {
@@ -11,6 +12,7 @@ void RegisterPuppyScenes(Shell& shell) {
     engine::SceneManager& scenes = shell.engine().scenes();
     scenes.registerScene("bath", CareSceneFactory<BathScene>(shell, BathDefinition()));
     scenes.registerScene("care", CareSceneFactory<PuppyCareScene>(shell, CareSceneDefinition()));
+    scenes.registerScene("feeding", CareSceneFactory<FeedingScene>(shell, FeedingDefinition()));
     scenes.registerScene("ultrasound",
                          CareSceneFactory<UltrasoundScene>(shell, UltrasoundDefinition()));
 }
@@ -19,6 +21,7 @@ void AddPuppyAssets(std::vector<AssetEntry>& out) {
     AddBathAssets(out);
     AddCareAssets(out);
     AddUltrasoundAssets(out);
+    AddFeedingAssets(out);
 }
 
 }  // namespace medplay

@@ -105,6 +105,11 @@ void CareScene::exit() {
         engine().timers().cancelOwner(owner());
     }
     if (def_.stopSoundsOnExit) StopSounds();
+    if (def_.restoresMenuMusic && shell_.MUSIC_CHANNEL != audiodata().MENU_CHANNEL) {
+        shell_.StopMusic();
+        shell_.MUSIC_CHANNEL = audiodata().MENU_CHANNEL;
+        shell_.PlayMusic();
+    }
 }
 
 void CareScene::CancelTag(const std::string& tag) {
@@ -158,7 +163,7 @@ engine::Obj CareScene::MakeTargetRect(const CareTarget& target) {
     const engine::Vec2 c = target.centre[static_cast<std::size_t>(breed() - 1)];
     rect->x = c.x;
     rect->y = c.y;
-    rect->alpha = kTargetAlpha;
+    rect->alpha = target.alpha;
     baseGroup_->insert(rect);
     return rect;
 }
@@ -333,6 +338,20 @@ void CareScene::RemovedByTap(const engine::Obj& item) {
         if (auto i = weak.lock()) i->removeSelf();
         return true;
     });
+}
+
+void CareScene::FallAway(const engine::Obj& item) {
+    if (!item) return;
+    item->removeTapListeners();  // it is already on its way
+    const std::weak_ptr<engine::DisplayObject> weak = item;
+    tween(item, {.y = item->y + 200,
+                 .alpha = 0,
+                 .timeMs = kFallMs,
+                 .onComplete =
+                     [weak] {
+                         if (auto i = weak.lock()) i->removeSelf();
+                     },
+                 .tag = "animations"});
 }
 
 void CareScene::ShowHintArrow(const engine::Obj& tool) {

@@ -28,6 +28,7 @@ struct CareTarget {
     double h = 10;
     ByBreed<engine::Vec2> centre{};
     std::vector<std::string> tools;  // NAMEs that get it as their targetArea
+    double alpha = 0.01;
 };
 
 // How a tray tool answers touches.
@@ -69,6 +70,8 @@ struct CareDefinition {
     bool cancelWorkOnExit = false;
     // A tool touch the scene ignores goes on to what lies beneath.
     bool ignoredTouchesPass = false;
+    // The exit puts the menu music back when another music channel is in force.
+    bool restoresMenuMusic = false;
 };
 
 // The drinking picture a bottle turns into for a while.
@@ -137,6 +140,10 @@ class CareScene : public engine::Scene {
     void MakeMovable(const engine::Obj& item);
     // A tap removes the picture at once.
     static void RemovedByTap(const engine::Obj& item);
+    // The picture falls 200 units while it fades out in 400 ms (tag "animations"), deaf to
+    // taps, and is removed.
+    void FallAway(const engine::Obj& item);
+    static constexpr double kFallMs = 400;
     // The arrow beside the tool's target; without one, only the old arrow goes.
     virtual void ShowHintArrow(const engine::Obj& tool);
     void RemoveHintArrow() { guidance_.RemoveHintArrow(); }

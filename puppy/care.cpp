@@ -246,25 +246,11 @@ void PuppyCareScene::Wear(engine::Obj& worn, const std::string& file, double w, 
     item->y = at.y;
     const std::weak_ptr<engine::DisplayObject> weak = item;
     item->addTapListener([this, weak](engine::TapEvent&) {
-        TakeOffWornItem(weak.lock());
+        FallAway(weak.lock());
         return true;
     });
     baseGroup()->insert(item);
     worn = item;
-}
-
-void PuppyCareScene::TakeOffWornItem(const engine::Obj& item) {
-    if (!item) return;
-    item->removeTapListeners();  // it is already on its way
-    const std::weak_ptr<engine::DisplayObject> weak = item;
-    tween(item, {.y = item->y + 200,
-                 .alpha = 0,
-                 .timeMs = kTakeOffMs,
-                 .onComplete =
-                     [weak] {
-                         if (auto i = weak.lock()) i->removeSelf();
-                     },
-                 .tag = "animations"});
 }
 
 void PuppyCareScene::WearLeash(const std::string& file) {

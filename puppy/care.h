@@ -25,7 +25,6 @@ class PuppyCareScene : public CareScene {
     static constexpr double kPacifierSide = 160;
     static constexpr double kLeashUseWidth = 550;
     static constexpr double kLeashUseHeight = 600;
-    static constexpr double kTakeOffMs = 400;
     // Collar c worn with leash n, at n - 1.
     static constexpr int kCollarOfLeash[7] = {4, 7, 1, 2, 5, 6, 3};
 
@@ -57,7 +56,6 @@ class PuppyCareScene : public CareScene {
     // The chosen picture on the puppy, replacing `worn`; a tap takes it off.
     void Wear(engine::Obj& worn, const std::string& file, double w, double h, double scale,
               engine::Vec2 at, const char* name);
-    void TakeOffWornItem(const engine::Obj& item);
 
     std::vector<engine::Obj> puffs_;
     bool puffPending_ = false;

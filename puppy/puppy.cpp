@@ -4,6 +4,7 @@
 #include "puppy/bath.h"
 #include "puppy/care.h"
 #include "puppy/feeding.h"
+#include "puppy/nursery.h"
 #include "puppy/ultrasound.h"
 
 namespace medplay {
@@ -13,6 +14,7 @@ void RegisterPuppyScenes(Shell& shell) {
     scenes.registerScene("bath", CareSceneFactory<BathScene>(shell, BathDefinition()));
     scenes.registerScene("care", CareSceneFactory<PuppyCareScene>(shell, CareSceneDefinition()));
     scenes.registerScene("feeding", CareSceneFactory<FeedingScene>(shell, FeedingDefinition()));
+    scenes.registerScene("nursery", CareSceneFactory<NurseryScene>(shell, NurseryDefinition()));
     scenes.registerScene("ultrasound",
                          CareSceneFactory<UltrasoundScene>(shell, UltrasoundDefinition()));
 }
@@ -22,6 +24,7 @@ void AddPuppyAssets(std::vector<AssetEntry>& out) {
     AddCareAssets(out);
     AddUltrasoundAssets(out);
     AddFeedingAssets(out);
+    AddNurseryAssets(out);
 }
 
 }  // namespace medplay

@@ -319,6 +319,27 @@ void CareScene::DrinkFromBottle(const engine::Obj& bottle, const DrinkArt& art,
     drinkPicture_ = drink;
 }
 
+void CareScene::DabOintment(const engine::Obj& ointment, engine::Vec2 at) {
+    if (dab_ && dab_->exists()) return;
+    engine::Group* page = ointment->parent();
+    if (page == nullptr) return;
+    PlaySound(GEL);
+    dab_ = engine().newImage(kDabPicture, kDabWidth, kDabHeight);
+    dab_->name = "ointmentDab";
+    page->insert(dab_);
+    engine::MoveToContent(*dab_, at);
+    ointment->toFront();
+    RestAndFade(dab_, kDabRestMs, kDabFadeMs);
+}
+
+void CareScene::RashSpray(const engine::Obj& spray, engine::Vec2 park) {
+    PlaySound(HAIRSPRAY);
+    LetGo(spray);
+    StopListening(spray);
+    engine::MoveToContent(*spray, park);
+    PlaySprayBurst(park.x + 15, park.y - 100, spray);
+}
+
 void CareScene::MakeMovable(const engine::Obj& item) {
     if (!item) return;
     item->addTouchListener([this](engine::TouchEvent& e) {

@@ -93,6 +93,11 @@ class CareScene : public engine::Scene {
     static constexpr const char* kSaveButton = "gallery.png";
     static constexpr double kSaveSize = 128;
     static constexpr double kTargetAlpha = 0.01;
+    static constexpr const char* kDabPicture = "Images/tools/Pettigrace_Tools_Ointment_002.png";
+    static constexpr double kDabWidth = 109.5;
+    static constexpr double kDabHeight = 81;
+    static constexpr double kDabRestMs = 1500;
+    static constexpr double kDabFadeMs = 800;
 
     // Runs inside the "moved" event in which the held tool (or copy) overlaps its target.
     using Branch = std::function<void(const engine::Obj& tool, engine::TouchEvent& e)>;
@@ -135,6 +140,12 @@ class CareScene : public engine::Scene {
     // arrow gone; then the bottle shows (and listens) again, the picture goes and `then` runs.
     void DrinkFromBottle(const engine::Obj& bottle, const DrinkArt& art,
                          std::function<void()> then = {});
+    // Only while no dab shows: GEL and a dab at `at` in the ointment's page, the ointment in
+    // front of it; 1500 ms later the dab fades out in 800 ms and goes.
+    void DabOintment(const engine::Obj& ointment, engine::Vec2 at);
+    // HAIRSPRAY; the spray let go, deaf and parked, and a burst 15 right of and 100 above the
+    // park; the burst's end brings it home.
+    void RashSpray(const engine::Obj& spray, engine::Vec2 park);
     // A picture the player may move: touch-down pops and puts it under the finger, it follows
     // while held and stays where it is let go.
     void MakeMovable(const engine::Obj& item);
@@ -190,6 +201,8 @@ class CareScene : public engine::Scene {
     const SprayBurst& sprayBurst() const { return spray_; }
     // The last drinking picture, or null.
     const engine::Obj& drinkPicture() const { return drinkPicture_; }
+    // The ointment's dab, or null.
+    const engine::Obj& dab() const { return dab_; }
 
   protected:
     // --- Hooks for the scenes. ---
@@ -250,6 +263,7 @@ class CareScene : public engine::Scene {
     std::vector<PetFigure> figures_;
     std::vector<engine::Obj> targets_;
     engine::Obj drinkPicture_;
+    engine::Obj dab_;
     std::map<std::string, Branch, std::less<>> branches_;
 };
 

@@ -117,26 +117,13 @@ PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
     }
     SetBranch("powder", [this](const engine::Obj& t, engine::TouchEvent&) { QueuePowderPuff(t); });
     SetBranch("ointment", [this](const engine::Obj& t, engine::TouchEvent&) {
-        if (dab_ && dab_->exists()) return;
-        engine::Group* page = t->parent();
-        const engine::Obj body = Target("bodyTarget");
-        if (page == nullptr || !body) return;
-        PlaySound(GEL);
-        dab_ = engine().newImage(kDabPicture, kDabWidth, kDabHeight);
-        dab_->name = "ointmentDab";
-        page->insert(dab_);
-        const engine::Vec2 b = engine::ContentPosition(*body);
-        engine::MoveToContent(*dab_, {b.x, b.y + 20});
-        t->toFront();
-        RestAndFade(dab_, kDabRestMs, kDabFadeMs);
+        if (const engine::Obj body = Target("bodyTarget")) {
+            const engine::Vec2 b = engine::ContentPosition(*body);
+            DabOintment(t, {b.x, b.y + 20});
+        }
     });
-    SetBranch("rashspray", [this](const engine::Obj& t, engine::TouchEvent&) {
-        PlaySound(HAIRSPRAY);
-        LetGo(t);
-        StopListening(t);
-        engine::MoveToContent(*t, kRashSprayPark);
-        PlaySprayBurst(kRashSprayPark.x + 15, kRashSprayPark.y - 100, t);
-    });
+    SetBranch("rashspray",
+              [this](const engine::Obj& t, engine::TouchEvent&) { RashSpray(t, kRashSprayPark); });
     SetBranch("jerky", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(BACON);
         const std::weak_ptr<engine::DisplayObject> weak = t;
@@ -287,8 +274,7 @@ void PuppyCareScene::WearLeash(const std::string& file) {
 
 void AddCareAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("care", CareSceneDefinition(), out);
-    AddPuppyPicture(out, PuppyCareScene::kDabPicture, PuppyCareScene::kDabWidth,
-                    PuppyCareScene::kDabHeight);
+    AddPuppyPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
     AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
     for (int n = 1; n <= static_cast<int>(std::size(PuppyCareScene::kCollarOfLeash)); ++n) {
         AddPuppyPicture(out, kLeashStem + std::to_string(n) + "use.png",

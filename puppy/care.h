@@ -15,11 +15,6 @@ class PuppyCareScene : public CareScene {
     static constexpr double kPuffWaitMs = 600;
     static constexpr double kPuffFlightMs = 500;
     static constexpr double kPowderGateMs = 500;
-    static constexpr const char* kDabPicture = "Images/tools/Pettigrace_Tools_Ointment_002.png";
-    static constexpr double kDabWidth = 109.5;
-    static constexpr double kDabHeight = 81;
-    static constexpr double kDabRestMs = 1500;
-    static constexpr double kDabFadeMs = 800;
     static constexpr double kFadeMs = 500;
     static constexpr double kJerkyBarkMs = 1500;
     static constexpr double kPacifierSide = 160;
@@ -37,7 +32,6 @@ class PuppyCareScene : public CareScene {
 
     const std::vector<engine::Obj>& puffs() const { return puffs_; }
     bool puffPending() const { return puffPending_; }
-    const engine::Obj& dab() const { return dab_; }
     const engine::Obj& wornPacifier() const { return wornPacifier_; }
     const engine::Obj& wornDiaper() const { return wornDiaper_; }
     const engine::GroupRef& leashGroup() const { return leashGroup_; }
@@ -60,7 +54,6 @@ class PuppyCareScene : public CareScene {
     std::vector<engine::Obj> puffs_;
     bool puffPending_ = false;
     bool powderGateOpen_ = true;
-    engine::Obj dab_;
     engine::Obj wornPacifier_;
     engine::Obj wornDiaper_;
     engine::GroupRef leashGroup_;

@@ -5,6 +5,7 @@
 #include "puppy/care.h"
 #include "puppy/feeding.h"
 #include "puppy/nursery.h"
+#include "puppy/pamper.h"
 #include "puppy/ultrasound.h"
 
 namespace medplay {
@@ -15,6 +16,7 @@ void RegisterPuppyScenes(Shell& shell) {
     scenes.registerScene("care", CareSceneFactory<PuppyCareScene>(shell, CareSceneDefinition()));
     scenes.registerScene("feeding", CareSceneFactory<FeedingScene>(shell, FeedingDefinition()));
     scenes.registerScene("nursery", CareSceneFactory<NurseryScene>(shell, NurseryDefinition()));
+    scenes.registerScene("pamper", CareSceneFactory<PamperScene>(shell, PamperDefinition()));
     scenes.registerScene("ultrasound",
                          CareSceneFactory<UltrasoundScene>(shell, UltrasoundDefinition()));
 }
@@ -25,6 +27,7 @@ void AddPuppyAssets(std::vector<AssetEntry>& out) {
     AddUltrasoundAssets(out);
     AddFeedingAssets(out);
     AddNurseryAssets(out);
+    AddPamperAssets(out);
 }
 
 }  // namespace medplay

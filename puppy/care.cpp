@@ -2,8 +2,6 @@
 // dab, the rash spray, the jerky, the bottle and the comb.
 #include "puppy/care.h"
 
-#include <cctype>
-
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
@@ -18,8 +16,6 @@ constexpr double W = 768;
 constexpr double H = 1136;
 constexpr double kCollarWidth = 280;
 constexpr double kCollarHeight = 100;
-constexpr const char* kLeashStem = "Images/leashes/Tuvash_Leash";
-constexpr const char* kCollarStem = "Images/leashes/Tuvash_Collar_";
 
 const CombPoints kCombPoints{{0.385 * W, 0.23 * H}, {0.5 * W, 0.23 * H}, {0.65 * W, 0.23 * H}};
 const engine::Vec2 kRashSprayPark{0.4 * W, 0.75 * H};
@@ -38,16 +34,6 @@ const ByBreed<engine::Vec2> kLeashGroupOffsets = {
     {{5, -53}, {5, -58}, {-4, -65}, {5, -63}, {5, -63}}};
 const engine::Vec2 kDrinkPlace{0.497 * W, 0.535 * H};
 const engine::Vec2 kDrinkPlaceBreed3{0.497 * W - 11, 0.535 * H - 5};
-
-// The number a picture path ends in before ".png" ("...Tuvash_Leash3.png": 3), 0 for none.
-int PictureNumber(const std::string& file) {
-    std::size_t end = file.rfind(".png");
-    if (end == std::string::npos) return 0;
-    std::size_t start = end;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(file[start - 1]))) --start;
-    if (start == end) return 0;
-    return std::stoi(file.substr(start, end - start));
-}
 
 }  // namespace
 
@@ -241,32 +227,15 @@ void PuppyCareScene::Wear(engine::Obj& worn, const std::string& file, double w, 
 }
 
 void PuppyCareScene::WearLeash(const std::string& file) {
-    const int n = PictureNumber(file);
-    if (n < 1 || n > static_cast<int>(std::size(kCollarOfLeash))) return;
+    engine::GroupRef group = MakeLeashGroup(
+        engine(), file,
+        {.collarW = kCollarWidth, .collarH = kCollarHeight, .collarAt = {0.5 * W, 0.595 * H}});
+    if (!group) return;
     if (leashGroup_) leashGroup_->removeSelf();
-    const int c = kCollarOfLeash[n - 1];
-    leashGroup_ = engine().newGroup();
-    leashGroup_->name = "leashGroup";
-    auto collar =
-        engine().newImage(kCollarStem + std::to_string(c) + ".png", kCollarWidth, kCollarHeight);
-    collar->name = "collar";
-    collar->x = 0.5 * W;
-    collar->y = 0.595 * H;
-    auto leash = engine().newImage(kLeashStem + std::to_string(n) + "use.png", kLeashUseWidth,
-                                   kLeashUseHeight);
-    leash->name = "leashInUse";
-    leash->x = collar->x - 285;
-    leash->y = collar->y - 240;
-    leashGroup_->insert(collar);
-    leashGroup_->insert(leash);
+    leashGroup_ = std::move(group);
     const engine::Vec2 off = kLeashGroupOffsets[static_cast<std::size_t>(breed() - 1)];
     leashGroup_->x = off.x;
     leashGroup_->y = off.y;
-    const std::weak_ptr<engine::Group> weak = leashGroup_;
-    leashGroup_->addTapListener([weak](engine::TapEvent&) {
-        if (auto g = weak.lock()) g->removeSelf();
-        return true;
-    });
     baseGroup()->insert(leashGroup_);
 }
 
@@ -276,10 +245,9 @@ void AddCareAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("care", CareSceneDefinition(), out);
     AddPuppyPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
     AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
-    for (int n = 1; n <= static_cast<int>(std::size(PuppyCareScene::kCollarOfLeash)); ++n) {
-        AddPuppyPicture(out, kLeashStem + std::to_string(n) + "use.png",
-                        PuppyCareScene::kLeashUseWidth, PuppyCareScene::kLeashUseHeight);
-        AddPuppyPicture(out, kCollarStem + std::to_string(n) + ".png", kCollarWidth, kCollarHeight);
+    for (int n = 1; n <= kLeashes; ++n) {
+        AddPuppyPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
+        AddPuppyPicture(out, CollarPicture(n), kCollarWidth, kCollarHeight);
     }
 }
 

@@ -18,10 +18,6 @@ class PuppyCareScene : public CareScene {
     static constexpr double kFadeMs = 500;
     static constexpr double kJerkyBarkMs = 1500;
     static constexpr double kPacifierSide = 160;
-    static constexpr double kLeashUseWidth = 550;
-    static constexpr double kLeashUseHeight = 600;
-    // Collar c worn with leash n, at n - 1.
-    static constexpr int kCollarOfLeash[7] = {4, 7, 1, 2, 5, 6, 3};
 
     PuppyCareScene(const engine::SceneContext& ctx, Shell& shell, CareDefinition definition);
 

@@ -4,6 +4,7 @@
 #include "puppy/bath.h"
 #include "puppy/care.h"
 #include "puppy/feeding.h"
+#include "puppy/mombaby.h"
 #include "puppy/nursery.h"
 #include "puppy/pamper.h"
 #include "puppy/ultrasound.h"
@@ -15,6 +16,7 @@ void RegisterPuppyScenes(Shell& shell) {
     scenes.registerScene("bath", CareSceneFactory<BathScene>(shell, BathDefinition()));
     scenes.registerScene("care", CareSceneFactory<PuppyCareScene>(shell, CareSceneDefinition()));
     scenes.registerScene("feeding", CareSceneFactory<FeedingScene>(shell, FeedingDefinition()));
+    scenes.registerScene("mombaby", CareSceneFactory<MomBabyScene>(shell, MomBabyDefinition()));
     scenes.registerScene("nursery", CareSceneFactory<NurseryScene>(shell, NurseryDefinition()));
     scenes.registerScene("pamper", CareSceneFactory<PamperScene>(shell, PamperDefinition()));
     scenes.registerScene("ultrasound",
@@ -26,6 +28,7 @@ void AddPuppyAssets(std::vector<AssetEntry>& out) {
     AddCareAssets(out);
     AddUltrasoundAssets(out);
     AddFeedingAssets(out);
+    AddMomBabyAssets(out);
     AddNurseryAssets(out);
     AddPamperAssets(out);
 }

@@ -182,6 +182,15 @@ bool AccessoryPicker::OnChoiceTouch(engine::TouchEvent& e) {
                              .endOnlyWhenHeld = true});
 }
 
+int FoodSound(std::string_view food) {
+    if (food == "wetfood") return WET_FOOD_EAT;
+    if (food == "kibble") return KIBBLE;
+    if (food == "jerky") return BACON;
+    if (food == "rawhide" || food == "treat") return BONE;
+    if (food == "water") return WATER_BOTTLE;
+    return 0;
+}
+
 // --- Leash ---
 
 std::string LeashInUsePicture(int n) {

@@ -167,6 +167,9 @@ class SprayBurst {
     std::vector<engine::Obj> drops_;
 };
 
+// The effect a food of that NAME makes when it is eaten or drunk, 0 for none.
+int FoodSound(std::string_view food);
+
 // --- The leash. ---
 
 // Collar c worn with leash n, at n - 1.

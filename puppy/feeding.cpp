@@ -23,14 +23,6 @@ const ByBreed<engine::Vec2> kDrinkPlaces = {{{0.497 * W, 0.6 * H},
                                              {0.497 * W, 0.6 * H},
                                              {0.492 * W, 0.58 * H}}};
 
-int EatingSound(const std::string& food) {
-    if (food == "wetfood") return WET_FOOD_EAT;
-    if (food == "kibble") return KIBBLE;
-    if (food == "rawhide" || food == "treat") return BONE;
-    if (food == "water") return WATER_BOTTLE;
-    return 0;
-}
-
 }  // namespace
 
 std::string BreedBowl(const std::string& food, int breed) {
@@ -193,7 +185,7 @@ void FeedingScene::Feed(const engine::Obj& food) {
                         [this] { WishFed(); });
         return;
     }
-    if (const int sound = EatingSound(food->name)) PlaySound(sound);
+    if (const int sound = FoodSound(food->name)) PlaySound(sound);
     const std::weak_ptr<engine::DisplayObject> weak = food;
     FadeAndReturn(food, kFadeMs, true, [this, weak] {
         WishFed();

@@ -40,15 +40,6 @@ CombPoints CombPointsFor(int breed) {
     return p;
 }
 
-int FoodSound(const std::string& food) {
-    if (food == "wetfood") return WET_FOOD_EAT;
-    if (food == "kibble") return KIBBLE;
-    if (food == "jerky") return BACON;
-    if (food == "rawhide") return BONE;
-    if (food == "water") return WATER_BOTTLE;
-    return 0;
-}
-
 // Collar and tag by breed: place and horizontal scale.
 struct Worn {
     engine::Vec2 at;

@@ -186,6 +186,28 @@ TEST_F(Feeding, FewerThanSixFoodsAreWishedInTurnAndNoneOpensNoWish) {
     }
 }
 
+// Left during the eating fade, the bark's wait, the drink and the laugh gate, nothing of the
+// visit runs on.
+TEST_F(Feeding, LeavingMidWaitLeavesNothingBehind) {
+    for (const double wait : {100.0, 800.0}) {
+        SCOPED_TRACE(wait);
+        Enter();
+        NextWish();
+        FeedWish();
+        f.Release(kAway);
+        f.rig().advance(wait);
+        const engine::Owner owner = s->owner();
+        EXPECT_GT(f.rig().engine().timers().countOwned(owner), 0u) << "the laugh gate";
+        f.rig().gotoScene("mainmenu", engine::Transition::plainFade());
+        f.rig().settle();
+        f.rig().advance(10000);
+        EXPECT_EQ(f.rig().engine().scenes().find("feeding"), nullptr);
+        EXPECT_EQ(f.rig().engine().tweens().countOwned(owner), 0u);
+        EXPECT_EQ(f.rig().engine().timers().countOwned(owner), 0u);
+        EXPECT_EQ(f.rig().leakedSceneWork(), 0u);
+    }
+}
+
 TEST_F(Feeding, AWholeVisitByTouchesAloneToTheEndPageAndHome) {
     Enter(3);
     EXPECT_NEAR(s->figures()[0].group->x, 0.475 * 768, 1e-9);

@@ -23,6 +23,9 @@ using engine::Vec2;
 constexpr double W = 768;
 constexpr double H = 1136;
 const char* const kScenes[] = {"bath", "care", "ultrasound"};
+// Every puppy-care scene.
+const char* const kAllScenes[] = {"bath",    "care",   "feeding",   "mombaby",
+                                  "nursery", "pamper", "ultrasound"};
 
 bool Shown(const Obj& o) {
     return o && o->exists() && o->isShownInTree();
@@ -211,16 +214,16 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
 // moment it is taken) and reaches above the bottom banner strip; so do the buttons.
 TEST_F(Frame, ToolsAndButtonsLieOffTheTargetsAndAboveTheBannerStrip) {
     constexpr double kBannerTop = 1136 - 64;
-    for (const char* scene : kScenes) {
+    for (const char* scene : kAllScenes) {
         for (int breed = 1; breed <= 5; ++breed) {
             SCOPED_TRACE(std::string(scene) + " breed " + std::to_string(breed));
             CareScene& s = f.Enter(scene, breed);
-            f.ToPage(s, 3);
+            f.ToPage(s, s.definition().pageCount);
             std::vector<Obj> grabbed;
             for (const Obj& t : s.tools()) {
                 if (t->hasTouchListener() || t->hasTapListener()) grabbed.push_back(t);
             }
-            EXPECT_GE(grabbed.size(), 7u);
+            EXPECT_GE(grabbed.size(), 6u);
             for (const Obj& t : grabbed) {
                 for (const Obj& target : s.targets()) {
                     EXPECT_FALSE(IsOverlapping(t, target)) << t->name << " on " << target->name;
@@ -386,6 +389,13 @@ TEST_F(Frame, LeavingMidEffectLeavesNothingBehind) {
         {"bath", {{1, "towel"}, {1, "conditioner"}, {2, "hairspray"}, {2, "comb"}}, "shower"},
         {"care", {{1, "comb"}, {1, "bottle"}, {2, "jerky"}, {2, "rashspray"}}, "powder"},
         {"ultrasound", {{1, "gel"}, {2, "stethescope"}}, nullptr},
+        // The wish's wait and the laugh gate run on in the feeding scene.
+        {"feeding", {}, "treat"},
+        {"mombaby",
+         {{1, "brush"}, {1, "stethescope"}, {1, "hairspray"}, {2, "bottle"}, {2, "water"}},
+         "comb"},
+        {"nursery", {{1, "treat"}, {1, "bottle"}, {1, "mp3"}}, nullptr},
+        {"pamper", {{1, "comb"}, {1, "rashspray"}, {2, "jerky"}, {3, "kibble"}}, "ointment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -24,26 +24,12 @@ class MomBaby : public ::testing::Test {
         m = &f.Enter<MomBabyScene>("mombaby", breed);
         return *m;
     }
-    int PageOf(const std::string& tool) const {
-        for (std::size_t i = 0; i < m->toolPages().size(); ++i) {
-            if (m->Tool(tool)->parent() == m->toolPages()[i].get()) return static_cast<int>(i) + 1;
-        }
-        return 0;
-    }
     Obj NewestOnTop() const {
         const engine::Group& top = m->topLayer();
         return top.numChildren() == 0 ? nullptr : top.child(top.numChildren() - 1);
     }
-    void Use(const std::string& tool) {
-        f.ToPage(*m, PageOf(tool));
-        f.DropOnTarget(*m, tool);
-    }
-    void Choose(const std::string& tool, int choice) {
-        Use(tool);
-        ASSERT_TRUE(m->picker().group()) << tool;
-        f.Tap(Centre(m->picker().choices()[static_cast<std::size_t>(choice - 1)]));
-        f.rig().advance(100);
-    }
+    void Use(const std::string& tool) { f.Use(*m, tool); }
+    void Choose(const std::string& tool, int n) { f.Choose(*m, tool, n); }
     static Vec2 At(const Obj& o) { return engine::ContentPosition(*o); }
 
     PuppyRig f;

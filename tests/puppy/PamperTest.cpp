@@ -21,22 +21,8 @@ class Pamper : public ::testing::Test {
         p = &f.Enter<PamperScene>("pamper", breed);
         return *p;
     }
-    int PageOf(const std::string& tool) const {
-        for (std::size_t i = 0; i < p->toolPages().size(); ++i) {
-            if (p->Tool(tool)->parent() == p->toolPages()[i].get()) return static_cast<int>(i) + 1;
-        }
-        return 0;
-    }
-    void Use(const std::string& tool) {
-        f.ToPage(*p, PageOf(tool));
-        f.DropOnTarget(*p, tool);
-    }
-    void Choose(const std::string& tool, int choice) {
-        Use(tool);
-        ASSERT_TRUE(p->picker().group()) << tool;
-        f.Tap(Centre(p->picker().choices()[static_cast<std::size_t>(choice - 1)]));
-        f.rig().advance(100);
-    }
+    void Use(const std::string& tool) { f.Use(*p, tool); }
+    void Choose(const std::string& tool, int n) { f.Choose(*p, tool, n); }
 
     PuppyRig f;
     PamperScene* p = nullptr;

@@ -99,7 +99,8 @@ MomBabyScene::MomBabyScene(const engine::SceneContext& ctx, Shell& shell, CareDe
     });
     SetBranch("hairspray", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(HAIRSPRAY);
-        PlaySprayBurst(t->x + 15, t->y - 100, t);
+        const engine::Vec2 at = engine::ContentPosition(*t);
+        PlaySprayBurst(at.x + 15, at.y - 100, t);
         FadeAndReturn(t, kFadeMs, true);
     });
     SetBranch("comb", [this](const engine::Obj& t, engine::TouchEvent&) {

@@ -179,6 +179,12 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
         {"bath", std::nullopt, bath, 1, {0, 0}, "Images/Puppies/pup1"},
         {"care", 0, care, 1, {0, 0}, "Images/Puppies/pup1"},
         {"ultrasound", 9, us, 0.65, {0, 0}, "Images/Momma Dogs/mama5"},
+        {"feeding", 1, {0.5 * W, 0.5 * H}, 1, {0, 0}, "Images/Puppies/pup1"},
+        {"feeding", 3, {0.475 * W, 0.5 * H}, 1, {30, 5}, "Images/Puppies/pup3"},
+        {"nursery", 1, {0.5 * W, 0.35 * H}, 1, {0, 0}, "Images/Puppies/pup1"},
+        {"nursery", 3, {0.46 * W, 0.37 * H}, 1, {30, 5}, "Images/Puppies/pup3"},
+        {"nursery", 5, {0.5 * W, 0.37 * H}, 1, {0, 0}, "Images/Puppies/pup5"},
+        {"pamper", 4, {0.5 * W, 0.5 * H}, 0.6, {0, 0}, "Images/Momma Dogs/mama4"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.scene) + " " + std::to_string(r.selected.value_or(-1)));
@@ -190,7 +196,7 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
         EXPECT_NEAR(fig.group->y, r.place.y, 1e-9);
         EXPECT_DOUBLE_EQ(fig.group->xScale, r.scale);
         EXPECT_DOUBLE_EQ(fig.group->yScale, r.scale);
-        const bool puppy = std::string(r.scene) != "ultrasound";
+        const bool puppy = std::string(r.body).starts_with("Images/Puppies/");
         EXPECT_EQ(fig.body->file, std::string(r.body) + ".png");
         EXPECT_EQ(fig.eyes->file, std::string(r.body) + "-2.png");
         EXPECT_EQ(fig.eyes->name, puppy ? "normal_blink" : "eyes");
@@ -205,7 +211,7 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
         // The ultrasound's decorations lie above the mother; elsewhere the dog is above them.
         const auto figureAt = *s.baseGroup()->indexOf(fig.group.get());
         const auto decoAt = *s.baseGroup()->indexOf(s.decorations().front().get());
-        EXPECT_EQ(figureAt < decoAt, !puppy);
+        EXPECT_EQ(figureAt < decoAt, std::string(r.scene) == "ultrasound");
         EXPECT_FALSE(s.shell().selectedChar != r.selected) << "the breed is read, never set";
     }
 }

@@ -73,6 +73,19 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         List("FOOT_TOOLS", t.FOOT_TOOLS),
         List("KNEE_OBJ", t.KNEE_OBJ),
         List("KNEE_TOOLS", t.KNEE_TOOLS),
+        Single("FEED_BG", t.FEED_BG),
+        List("FEED_OBJ", t.FEED_OBJ),
+        List("FEED_TOOLS", t.FEED_TOOLS),
+        Single("THOUGHT_BUBBLE", t.THOUGHT_BUBBLE),
+        Single("momCareBG", t.momCareBG),
+        List("MOM_CARE_OBJ", t.MOM_CARE_OBJ),
+        List("MOM_CARE_TOOLS", t.MOM_CARE_TOOLS),
+        Single("NURSERY_BG", t.NURSERY_BG),
+        List("NURSERY_OBJ", t.NURSERY_OBJ),
+        List("NURSERY_TOOLS", t.NURSERY_TOOLS),
+        Single("pamperBG", t.pamperBG),
+        List("PAMPER_OBJ", t.PAMPER_OBJ),
+        List("PAMPER_TOOLS", t.PAMPER_TOOLS),
     };
 }
 

@@ -99,6 +99,20 @@ struct ContentTable {
     int IDX_MONITOR = 0;  // positions in ULTRASOUND_OBJ (IDX_CUFF above) and ULTRASOUND_TOOLS
     int IDX_GEL = 0;
     std::string PAMPER_DIR;
+    std::optional<LayoutRecord> FEED_BG;
+    RecordList FEED_OBJ;
+    RecordList FEED_TOOLS;
+    std::optional<LayoutRecord> THOUGHT_BUBBLE;
+    std::optional<LayoutRecord> momCareBG;
+    RecordList MOM_CARE_OBJ;
+    RecordList MOM_CARE_TOOLS;
+    // The "bed" and "blanket" records hold picture stems; the scene adds a number and ".png".
+    std::optional<LayoutRecord> NURSERY_BG;
+    RecordList NURSERY_OBJ;
+    RecordList NURSERY_TOOLS;
+    std::optional<LayoutRecord> pamperBG;
+    RecordList PAMPER_OBJ;
+    RecordList PAMPER_TOOLS;
 
     // Surgery scenes (standard table only).
     std::optional<LayoutRecord> ANGIO_BG;

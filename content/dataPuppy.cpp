@@ -155,6 +155,104 @@ void AddPuppyTables(ContentTable& t) {
          .page = 2},
     };
     t.IDX_GEL = 3;
+
+    // Six foods over one wide tray; the wish bubble stands above the puppy's right ear.
+    const std::string food = "Images/food/";
+    t.FEED_BG = Backdrop(t, "Images/background/Tuvash_KitchenBG.png");
+    t.FEED_OBJ = {
+        Thing("cupboard", "Images/background/Tuvash_Cupboard.png", 160, 220, 0.12 * W, 0.25 * H),
+        Thing("mat", "Images/background/Tuvash_FeedMat.png", 300, 80, 0.5 * W, 0.8 * H),
+    };
+    t.FEED_TOOLS = {
+        {.IMG = "Images/tools/Tuvash_Tray.png",
+         .W = 700,
+         .H = 150,
+         .X = 384,
+         .Y = 1005,
+         .NAME = "tray",
+         .page = 1},
+        RowTool("bottle", food + "Tuvash_Tools_Bottle1.png", 70, 130, 0.17 * W, 1),
+        RowTool("kibble", food + "TuvashReskin_FoodBowl1b.png", 110, 70, 0.3 * W, 1),
+        RowTool("water", food + "TuvashReskin_WaterBowl1b.png", 110, 70, 0.43 * W, 1),
+        RowTool("wetfood", food + "Tuvash_WetFood.png", 100, 70, 0.56 * W, 1),
+        RowTool("rawhide", food + "Tuvash_Rawhide.png", 110, 60, 0.69 * W, 1),
+        RowTool("treat", food + "Tuvash_Treat.png", 100, 80, 0.82 * W, 1),
+    };
+    t.THOUGHT_BUBBLE =
+        Thing("thoughtBubble", "Images/background/Tuvash_ThoughtBubble.png", 200, 170, 0, 0);
+
+    // The mother at the left, her puppy at the right; eleven tools over two pages.
+    t.momCareBG = Backdrop(t, "Images/background/Tuvash_MomCareBG.png");
+    t.MOM_CARE_OBJ = {
+        Thing("window", "Images/background/Tuvash_Window.png", 180, 200, 0.82 * W, 0.2 * H),
+    };
+    t.MOM_CARE_TOOLS = {
+        Tray(1),
+        Tray(2),
+        RowTool("brush", t.PAMPER_DIR + "brush.png", 70, 130, 0.19 * W, 1),
+        RowTool("hairspray", Tool("Tuvash_Tools_HairSpray.png"), 60, 130, 0.3 * W, 1),
+        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 70, 140, 0.4 * W, 1),
+        RowTool("bow", "Images/Bows/bow1.png", 100, 80, 0.52 * W, 1),
+        RowTool("stethescope", Tool("Tuvash_Tools_Stetho1.png"), 90, 120, 0.655 * W, 1),
+        RowTool("bone", food + "Tuvash_Rawhide.png", 110, 60, 0.79 * W, 1),
+        RowTool("water", food + "TuvashReskin_WaterBowl2b.png", 110, 70, 0.22 * W, 2),
+        RowTool("bottle", food + "Tuvash_Tools_Bottle1.png", 70, 130, 0.36 * W, 2),
+        RowTool("leash", "Images/leashes/Tuvash_Leash1.png", 90, 120, 0.5 * W, 2),
+        RowTool("reward", "Images/Rewards/reward1.png", 100, 100, 0.64 * W, 2),
+        RowTool("toy", "Images/Toys/Tuvash_Toy_1.png", 100, 100, 0.78 * W, 2),
+    };
+
+    // The bed and blanket pictures are drawn at each visit from these stems.
+    const std::string nursery = "Images/nursery/";
+    t.NURSERY_BG = Backdrop(t, nursery + "Tuvash_NurseryBG.png");
+    t.NURSERY_OBJ = {
+        Thing("mobile", nursery + "Tuvash_Mobile.png", 160, 200, 0.15 * W, 0.15 * H),
+        Thing("lamp", nursery + "Tuvash_Lamp.png", 100, 180, 0.88 * W, 0.35 * H),
+    };
+    t.NURSERY_TOOLS = {
+        Tray(1),
+        Tray(2),
+        {.IMG = nursery + "Tuvash_Bed",
+         .W = 700,
+         .H = 500,
+         .X = 384,
+         .Y = 0.6 * H,
+         .NAME = "bed",
+         .page = 1},
+        RowTool("bottle", food + "Tuvash_Tools_Bottle1.png", 70, 130, 0.25 * W, 1),
+        RowTool("treat", food + "Tuvash_Treat.png", 100, 80, 0.4 * W, 1),
+        RowTool("pacifier", "Images/Pacifiers/Tuvash_Pacifier_1.png", 90, 90, 0.55 * W, 1),
+        RowTool("mp3", nursery + "Tuvash_MP3.png", 80, 120, 0.7 * W, 1),
+        RowTool("blanket", nursery + "Tuvash_Blanket", 120, 90, 0.3 * W, 2),
+        RowTool("toy", "Images/Toys/Tuvash_Toy_1.png", 100, 100, 0.5 * W, 2),
+        RowTool("reward", "Images/Rewards/reward1.png", 100, 100, 0.7 * W, 2),
+    };
+
+    // Eleven tools over three pages, each page on its own tray.
+    t.pamperBG = Backdrop(t, "Images/background/Tuvash_PamperBG.png");
+    t.PAMPER_OBJ = {
+        Thing("mirror", t.PAMPER_DIR + "mirror.png", 160, 220, 0.13 * W, 0.2 * H),
+        Thing("plant", t.PAMPER_DIR + "plant.png", 110, 180, 0.88 * W, 0.25 * H),
+    };
+    LayoutRecord tray2 = Tray(2), tray3 = Tray(3);
+    tray2.NAME = "tray2";
+    tray3.NAME = "tray3";
+    t.PAMPER_TOOLS = {
+        Tray(1),
+        tray2,
+        tray3,
+        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 70, 140, 0.26 * W, 1),
+        RowTool("towel", "Images/Towels/Tuvash_Towel_2.png", 120, 90, 0.42 * W, 1),
+        RowTool("ointment", Tool("Pettigrace_Tools_Ointment_001.png"), 60, 120, 0.58 * W, 1),
+        RowTool("rashspray", Tool("Tuvash_Tools_RashSpray.png"), 60, 130, 0.74 * W, 1),
+        RowTool("collar", "Images/leashes/Tuvash_Collar_1.png", 140, 50, 0.3 * W, 2),
+        RowTool("tag", "Images/leashes/Tuvash_Tag_1.png", 80, 80, 0.5 * W, 2),
+        RowTool("jerky", food + "Tuvash_Jerky.png", 110, 70, 0.7 * W, 2),
+        RowTool("wetfood", food + "Tuvash_WetFood.png", 100, 70, 0.26 * W, 3),
+        RowTool("kibble", food + "TuvashReskin_FoodBowl1b.png", 110, 70, 0.42 * W, 3),
+        RowTool("rawhide", food + "Tuvash_Rawhide.png", 110, 60, 0.58 * W, 3),
+        RowTool("water", food + "TuvashReskin_WaterBowl1b.png", 110, 70, 0.74 * W, 3),
+    };
 }
 
 }  // namespace medplay::content_detail

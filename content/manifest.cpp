@@ -46,6 +46,7 @@ void AddCatalogueAssets(const AudioCatalogue& catalogue, std::vector<AssetEntry>
         out.push_back({.path = file, .kind = AssetKind::Sound});
     }
     for (const MusicEntry& music : catalogue.MUSIC) {
+        if (music.FILE.empty()) continue;
         out.push_back({.path = music.FILE, .kind = AssetKind::Sound});
     }
 }

@@ -2,6 +2,7 @@
 #include "puppy/CareEffects.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
@@ -179,6 +180,60 @@ bool AccessoryPicker::OnChoiceTouch(engine::TouchEvent& e) {
                                      if (onChoice_) onChoice_(f.cat, choice->file);
                                  },
                              .endOnlyWhenHeld = true});
+}
+
+int FoodSound(std::string_view food) {
+    if (food == "wetfood") return WET_FOOD_EAT;
+    if (food == "kibble") return KIBBLE;
+    if (food == "jerky") return BACON;
+    if (food == "rawhide" || food == "treat") return BONE;
+    if (food == "water") return WATER_BOTTLE;
+    return 0;
+}
+
+// --- Leash ---
+
+std::string LeashInUsePicture(int n) {
+    return kLeashStem + std::to_string(n) + "use.png";
+}
+
+std::string CollarPicture(int c) {
+    return kCollarStem + std::to_string(c) + ".png";
+}
+
+int PictureNumber(const std::string& file) {
+    const std::size_t end = file.rfind(".png");
+    if (end == std::string::npos) return 0;
+    std::size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(file[start - 1]))) --start;
+    if (start == end || end - start > 4) return 0;
+    return std::stoi(file.substr(start, end - start));
+}
+
+engine::GroupRef MakeLeashGroup(engine::Engine& engine, const std::string& leashFile,
+                                const LeashLayout& layout) {
+    const int n = PictureNumber(leashFile);
+    if (n < 1 || n > kLeashes) return nullptr;
+    auto group = engine.newGroup();
+    group->name = "leashGroup";
+    auto collar =
+        engine.newImage(CollarPicture(kCollarOfLeash[n - 1]), layout.collarW, layout.collarH);
+    collar->name = "collar";
+    collar->x = layout.collarAt.x;
+    collar->y = layout.collarAt.y;
+    auto leash = engine.newImage(LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
+    leash->name = "leashInUse";
+    leash->x = collar->x + layout.leashBy.x;
+    leash->y = collar->y + layout.leashBy.y;
+    if (layout.mirrored) leash->xScale = -leash->xScale;
+    group->insert(collar);
+    group->insert(leash);
+    const std::weak_ptr<engine::Group> weak = group;
+    group->addTapListener([weak](engine::TapEvent&) {
+        if (auto g = weak.lock()) g->removeSelf();
+        return true;
+    });
+    return group;
 }
 
 // --- Spray ---

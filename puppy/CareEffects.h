@@ -167,6 +167,38 @@ class SprayBurst {
     std::vector<engine::Obj> drops_;
 };
 
+// The effect a food of that NAME makes when it is eaten or drunk, 0 for none.
+int FoodSound(std::string_view food);
+
+// --- The leash. ---
+
+// Collar c worn with leash n, at n - 1.
+inline constexpr int kCollarOfLeash[7] = {4, 7, 1, 2, 5, 6, 3};
+inline constexpr int kLeashes = 7;
+inline constexpr const char* kLeashStem = "Images/leashes/Tuvash_Leash";
+inline constexpr const char* kCollarStem = "Images/leashes/Tuvash_Collar_";
+inline constexpr double kLeashUseWidth = 550;
+inline constexpr double kLeashUseHeight = 600;
+// The leash-in-use picture of leash n and the collar picture of collar c.
+std::string LeashInUsePicture(int n);
+std::string CollarPicture(int c);
+// The number a picture path ends in before ".png" ("...Tuvash_Leash3.png": 3), 0 for none.
+int PictureNumber(const std::string& file);
+
+// How a leash group lies: its collar w x h at collarAt, the leash-in-use picture moved by
+// leashBy from the collar (mirrored left to right when asked).
+struct LeashLayout {
+    double collarW = 280;
+    double collarH = 100;
+    engine::Vec2 collarAt{};
+    engine::Vec2 leashBy{-285, -240};
+    bool mirrored = false;
+};
+// A group "leashGroup" of the collar of the chosen leash picture and, above it, the leash in
+// use; a tap on it removes it. Null for a picture that names no leash.
+engine::GroupRef MakeLeashGroup(engine::Engine& engine, const std::string& leashFile,
+                                const LeashLayout& layout);
+
 // --- The comb. ---
 
 // The three points a comb stroke starts from.

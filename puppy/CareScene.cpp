@@ -41,10 +41,10 @@ CareScene::CareScene(const engine::SceneContext& ctx, Shell& shell, CareDefiniti
     : Scene(ctx),
       shell_(shell),
       def_(std::move(definition)),
-      table_(&data()),
+      table_(def_.table != nullptr ? def_.table : &data()),
       tray_(engine(), shell),
       guidance_(*this),
-      endPage_(*this, shell, CareEndPageLayout(data(), def_.pageCount)),
+      endPage_(*this, shell, CareEndPageLayout(*table_, def_.pageCount)),
       picker_(*this, shell, def_.picker,
               [this](const std::string& cat, const std::string& file) {
                   OnAccessoryChosen(cat, file);
@@ -100,7 +100,16 @@ void CareScene::exit() {
     // would otherwise outlast the visit on screen.
     while (topLayer().numChildren() > 0) topLayer().child(0)->removeSelf();
     for (const std::string& tag : def_.exitTags) CancelTag(tag);
+    if (def_.cancelWorkOnExit) {
+        engine().tweens().cancelOwner(owner());
+        engine().timers().cancelOwner(owner());
+    }
     if (def_.stopSoundsOnExit) StopSounds();
+    if (def_.restoresMenuMusic && shell_.MUSIC_CHANNEL != audiodata().MENU_CHANNEL) {
+        shell_.StopMusic();
+        shell_.MUSIC_CHANNEL = audiodata().MENU_CHANNEL;
+        shell_.PlayMusic();
+    }
 }
 
 void CareScene::CancelTag(const std::string& tag) {
@@ -139,6 +148,7 @@ void CareScene::BuildTools() {
             if (def_.towelDrawnAfresh && r.NAME == "towel") {
                 records.back().IMG = TowelPicture(engine().random().between(1, kTowelPictures));
             }
+            PrepareToolRecord(records.back());
         }
         tray_.AddTools(records);
     }
@@ -153,7 +163,7 @@ engine::Obj CareScene::MakeTargetRect(const CareTarget& target) {
     const engine::Vec2 c = target.centre[static_cast<std::size_t>(breed() - 1)];
     rect->x = c.x;
     rect->y = c.y;
-    rect->alpha = kTargetAlpha;
+    rect->alpha = target.alpha;
     baseGroup_->insert(rect);
     return rect;
 }
@@ -278,6 +288,93 @@ void CareScene::VoiceAfter(const engine::Obj& on, double ms, bool puppy) {
                .tag = "animations"});
 }
 
+void CareScene::DrinkFromBottle(const engine::Obj& bottle, const DrinkArt& art,
+                                std::function<void()> then) {
+    if (!bottle) return;
+    LetGo(bottle);
+    if (art.deaf) StopListening(bottle);
+    engine::SetObjectShown(bottle, false);
+    bottle->alpha = 1;
+    const ToolFields& f = bottle->fields<ToolFields>();
+    bottle->x = f.originalX;
+    bottle->y = f.originalY;
+    auto drink = engine().newImage(DrinkArt::kPicture, art.size, art.size);
+    drink->name = "drinkPicture";
+    if (engine::Group* page = bottle->parent()) page->insert(drink);
+    engine::MoveToContent(*drink, art.at);
+    RemoveHintArrow();
+    const std::weak_ptr<engine::DisplayObject> weak = bottle;
+    const std::weak_ptr<engine::DisplayObject> picture = drink;
+    tween(bottle, {.timeMs = DrinkArt::kMs,
+                   .onComplete =
+                       [this, weak, picture, deaf = art.deaf, then = std::move(then)] {
+                           if (auto d = picture.lock()) d->removeSelf();
+                           const engine::Obj b = weak.lock();
+                           if (!b || !b->exists()) return;
+                           engine::SetObjectShown(b, true);
+                           if (deaf) ListenToTool(b);
+                           if (then) then();
+                       },
+                   .tag = art.tag});
+    drinkPicture_ = drink;
+}
+
+void CareScene::DabOintment(const engine::Obj& ointment, engine::Vec2 at) {
+    if (dab_ && dab_->exists()) return;
+    engine::Group* page = ointment->parent();
+    if (page == nullptr) return;
+    PlaySound(GEL);
+    dab_ = engine().newImage(kDabPicture, kDabWidth, kDabHeight);
+    dab_->name = "ointmentDab";
+    page->insert(dab_);
+    engine::MoveToContent(*dab_, at);
+    ointment->toFront();
+    RestAndFade(dab_, kDabRestMs, kDabFadeMs);
+}
+
+void CareScene::RashSpray(const engine::Obj& spray, engine::Vec2 park) {
+    PlaySound(HAIRSPRAY);
+    LetGo(spray);
+    StopListening(spray);
+    engine::MoveToContent(*spray, park);
+    PlaySprayBurst(park.x + 15, park.y - 100, spray);
+}
+
+void CareScene::MakeMovable(const engine::Obj& item) {
+    if (!item) return;
+    item->addTouchListener([this](engine::TouchEvent& e) {
+        const engine::Obj o = e.target;
+        if (!o || !o->exists()) return false;
+        return engine::ui::Drag(engine(), o, o->fields<engine::ui::DragHold>(), e,
+                                {.follow = engine::ui::Follow::Centre,
+                                 .began = [this] { PlaySound(POP_SOUND); },
+                                 .endOnlyWhenHeld = true});
+    });
+}
+
+void CareScene::RemovedByTap(const engine::Obj& item) {
+    if (!item) return;
+    const std::weak_ptr<engine::DisplayObject> weak = item;
+    item->addTapListener([weak](engine::TapEvent&) {
+        if (auto i = weak.lock()) i->removeSelf();
+        return true;
+    });
+}
+
+void CareScene::FallAway(const engine::Obj& item) {
+    if (!item) return;
+    item->removeTapListeners();  // it is already on its way
+    const std::weak_ptr<engine::DisplayObject> weak = item;
+    tween(item, {.y = item->y + 200,
+                 .alpha = 0,
+                 .timeMs = kFallMs,
+                 .onComplete =
+                     [weak] {
+                         if (auto i = weak.lock()) i->removeSelf();
+                     },
+                 .tag = "animations"});
+}
+
 void CareScene::ShowHintArrow(const engine::Obj& tool) {
     const ToolFields* f = tool ? tool->findFields<ToolFields>() : nullptr;
     guidance_.ShowHintArrowAt(f != nullptr ? f->targetArea : nullptr);
@@ -290,7 +387,7 @@ bool CareScene::OnToolTouch(engine::TouchEvent& e) {
     if (IgnoresTouch(t, e)) {
         // Ignored, but never left held: the finger that held it is gone.
         if (e.phase == engine::Phase::Ended || e.phase == engine::Phase::Cancelled) LetGo(t);
-        return true;
+        return !def_.ignoredTouchesPass;
     }
     if (def_.toolsToFrontAlways || f.isFocus) t->toFront();
     return engine::ui::Drag(engine(), t, f, e,

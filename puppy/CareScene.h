@@ -28,6 +28,7 @@ struct CareTarget {
     double h = 10;
     ByBreed<engine::Vec2> centre{};
     std::vector<std::string> tools;  // NAMEs that get it as their targetArea
+    double alpha = 0.01;
 };
 
 // How a tray tool answers touches.
@@ -42,6 +43,8 @@ std::string TowelPicture(int n);
 
 // What a puppy-care scene is, as data.
 struct CareDefinition {
+    // The content table the scene reads; none: the standard table.
+    const ContentTable* table = nullptr;
     int pageCount = 3;  // the last page is the end page
     const std::optional<LayoutRecord> ContentTable::*background = nullptr;
     const RecordList ContentTable::*decorations = nullptr;
@@ -63,6 +66,23 @@ struct CareDefinition {
     // Tags of this scene's tweens that the exit cancels, and whether it stops the effects.
     std::vector<std::string> exitTags;
     bool stopSoundsOnExit = false;
+    // The exit ends every wait and tween of the visit, tagged or not.
+    bool cancelWorkOnExit = false;
+    // A tool touch the scene ignores goes on to what lies beneath.
+    bool ignoredTouchesPass = false;
+    // The exit puts the menu music back when another music channel is in force.
+    bool restoresMenuMusic = false;
+};
+
+// The drinking picture a bottle turns into for a while.
+struct DrinkArt {
+    static constexpr const char* kPicture = "Images/food/Tuvash_Tools_Bottle2.png";
+    static constexpr double kMs = 1000;
+    double size = 256;
+    engine::Vec2 at{};
+    const char* tag = "";  // of the wait; none by default
+    // The bottle takes no touch while it is drunk (else, hidden, it takes none anyway).
+    bool deaf = true;
 };
 
 class CareScene : public engine::Scene {
@@ -73,6 +93,11 @@ class CareScene : public engine::Scene {
     static constexpr const char* kSaveButton = "gallery.png";
     static constexpr double kSaveSize = 128;
     static constexpr double kTargetAlpha = 0.01;
+    static constexpr const char* kDabPicture = "Images/tools/Pettigrace_Tools_Ointment_002.png";
+    static constexpr double kDabWidth = 109.5;
+    static constexpr double kDabHeight = 81;
+    static constexpr double kDabRestMs = 1500;
+    static constexpr double kDabFadeMs = 800;
 
     // Runs inside the "moved" event in which the held tool (or copy) overlaps its target.
     using Branch = std::function<void(const engine::Obj& tool, engine::TouchEvent& e)>;
@@ -111,6 +136,25 @@ class CareScene : public engine::Scene {
     // ms later (a wait on `on`, tagged "animations") every effect stops and the dog's voice
     // plays.
     void VoiceAfter(const engine::Obj& on, double ms, bool puppy);
+    // The bottle hidden on its tray place, the drinking picture in its page for 1000 ms, the
+    // arrow gone; then the bottle shows (and listens) again, the picture goes and `then` runs.
+    void DrinkFromBottle(const engine::Obj& bottle, const DrinkArt& art,
+                         std::function<void()> then = {});
+    // Only while no dab shows: GEL and a dab at `at` in the ointment's page, the ointment in
+    // front of it; 1500 ms later the dab fades out in 800 ms and goes.
+    void DabOintment(const engine::Obj& ointment, engine::Vec2 at);
+    // HAIRSPRAY; the spray let go, deaf and parked, and a burst 15 right of and 100 above the
+    // park; the burst's end brings it home.
+    void RashSpray(const engine::Obj& spray, engine::Vec2 park);
+    // A picture the player may move: touch-down pops and puts it under the finger, it follows
+    // while held and stays where it is let go.
+    void MakeMovable(const engine::Obj& item);
+    // A tap removes the picture at once.
+    static void RemovedByTap(const engine::Obj& item);
+    // The picture falls 200 units while it fades out in 400 ms (tag "animations"), deaf to
+    // taps, and is removed.
+    void FallAway(const engine::Obj& item);
+    static constexpr double kFallMs = 400;
     // The arrow beside the tool's target; without one, only the old arrow goes.
     virtual void ShowHintArrow(const engine::Obj& tool);
     void RemoveHintArrow() { guidance_.RemoveHintArrow(); }
@@ -155,9 +199,15 @@ class CareScene : public engine::Scene {
     const engine::Obj& HintArrow() const { return guidance_.HintArrow(); }
     const AccessoryPicker& picker() const { return picker_; }
     const SprayBurst& sprayBurst() const { return spray_; }
+    // The last drinking picture, or null.
+    const engine::Obj& drinkPicture() const { return drinkPicture_; }
+    // The ointment's dab, or null.
+    const engine::Obj& dab() const { return dab_; }
 
   protected:
     // --- Hooks for the scenes. ---
+    // A copy of the tool record, before its tool is made (the table keeps its own).
+    virtual void PrepareToolRecord(LayoutRecord&) {}
     // The group between baseGroup and the tool pages, made at the start of create; none by
     // default.
     virtual engine::GroupRef MakeSceneLayer() { return nullptr; }
@@ -212,6 +262,8 @@ class CareScene : public engine::Scene {
     std::vector<engine::Obj> decorations_;
     std::vector<PetFigure> figures_;
     std::vector<engine::Obj> targets_;
+    engine::Obj drinkPicture_;
+    engine::Obj dab_;
     std::map<std::string, Branch, std::less<>> branches_;
 };
 

@@ -2,8 +2,6 @@
 // dab, the rash spray, the jerky, the bottle and the comb.
 #include "puppy/care.h"
 
-#include <cctype>
-
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
@@ -18,8 +16,6 @@ constexpr double W = 768;
 constexpr double H = 1136;
 constexpr double kCollarWidth = 280;
 constexpr double kCollarHeight = 100;
-constexpr const char* kLeashStem = "Images/leashes/Tuvash_Leash";
-constexpr const char* kCollarStem = "Images/leashes/Tuvash_Collar_";
 
 const CombPoints kCombPoints{{0.385 * W, 0.23 * H}, {0.5 * W, 0.23 * H}, {0.65 * W, 0.23 * H}};
 const engine::Vec2 kRashSprayPark{0.4 * W, 0.75 * H};
@@ -38,16 +34,6 @@ const ByBreed<engine::Vec2> kLeashGroupOffsets = {
     {{5, -53}, {5, -58}, {-4, -65}, {5, -63}, {5, -63}}};
 const engine::Vec2 kDrinkPlace{0.497 * W, 0.535 * H};
 const engine::Vec2 kDrinkPlaceBreed3{0.497 * W - 11, 0.535 * H - 5};
-
-// The number a picture path ends in before ".png" ("...Tuvash_Leash3.png": 3), 0 for none.
-int PictureNumber(const std::string& file) {
-    std::size_t end = file.rfind(".png");
-    if (end == std::string::npos) return 0;
-    std::size_t start = end;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(file[start - 1]))) --start;
-    if (start == end) return 0;
-    return std::stoi(file.substr(start, end - start));
-}
 
 }  // namespace
 
@@ -117,26 +103,13 @@ PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
     }
     SetBranch("powder", [this](const engine::Obj& t, engine::TouchEvent&) { QueuePowderPuff(t); });
     SetBranch("ointment", [this](const engine::Obj& t, engine::TouchEvent&) {
-        if (dab_ && dab_->exists()) return;
-        engine::Group* page = t->parent();
-        const engine::Obj body = Target("bodyTarget");
-        if (page == nullptr || !body) return;
-        PlaySound(GEL);
-        dab_ = engine().newImage(kDabPicture, kDabWidth, kDabHeight);
-        dab_->name = "ointmentDab";
-        page->insert(dab_);
-        const engine::Vec2 b = engine::ContentPosition(*body);
-        engine::MoveToContent(*dab_, {b.x, b.y + 20});
-        t->toFront();
-        RestAndFade(dab_, kDabRestMs, kDabFadeMs);
+        if (const engine::Obj body = Target("bodyTarget")) {
+            const engine::Vec2 b = engine::ContentPosition(*body);
+            DabOintment(t, {b.x, b.y + 20});
+        }
     });
-    SetBranch("rashspray", [this](const engine::Obj& t, engine::TouchEvent&) {
-        PlaySound(HAIRSPRAY);
-        LetGo(t);
-        StopListening(t);
-        engine::MoveToContent(*t, kRashSprayPark);
-        PlaySprayBurst(kRashSprayPark.x + 15, kRashSprayPark.y - 100, t);
-    });
+    SetBranch("rashspray",
+              [this](const engine::Obj& t, engine::TouchEvent&) { RashSpray(t, kRashSprayPark); });
     SetBranch("jerky", [this](const engine::Obj& t, engine::TouchEvent&) {
         PlaySound(BACON);
         const std::weak_ptr<engine::DisplayObject> weak = t;
@@ -144,36 +117,14 @@ PuppyCareScene::PuppyCareScene(const engine::SceneContext& ctx, Shell& shell,
                       [this, weak] { VoiceAfter(weak.lock(), kJerkyBarkMs, true); });
     });
     SetBranch("bottle", [this](const engine::Obj& t, engine::TouchEvent&) {
-        LetGo(t);
-        StopListening(t);
-        engine::SetObjectShown(t, false);
-        t->alpha = 1;
-        const ToolFields& f = t->fields<ToolFields>();
-        t->x = f.originalX;
-        t->y = f.originalY;
         if (wornPacifier_) engine::SetObjectShown(wornPacifier_, false);
         PlaySound(MILK_DRINK);
-        if (drinkPicture_) drinkPicture_->removeSelf();
-        drinkPicture_ = engine().newImage(kDrinkPicture, kDrinkSize, kDrinkSize);
-        drinkPicture_->name = "drinkPicture";
-        if (engine::Group* page = t->parent()) page->insert(drinkPicture_);
-        engine::MoveToContent(*drinkPicture_, breed() == 3 ? kDrinkPlaceBreed3 : kDrinkPlace);
-        RemoveHintArrow();
-        const std::weak_ptr<engine::DisplayObject> weak = t;
-        const std::weak_ptr<engine::DisplayObject> drink = drinkPicture_;
-        tween(t, {.timeMs = kDrinkMs,
-                  .onComplete =
-                      [this, weak, drink] {
-                          const engine::Obj b = weak.lock();
-                          if (!b || !b->exists()) return;
-                          engine::SetObjectShown(b, true);
-                          ListenToTool(b);
-                          if (auto d = drink.lock()) d->removeSelf();
-                          if (wornPacifier_ && wornPacifier_->exists()) {
-                              engine::SetObjectShown(wornPacifier_, true);
-                          }
-                      },
-                  .tag = "animations"});
+        DrinkFromBottle(
+            t, {.at = breed() == 3 ? kDrinkPlaceBreed3 : kDrinkPlace, .tag = "animations"}, [this] {
+                if (wornPacifier_ && wornPacifier_->exists()) {
+                    engine::SetObjectShown(wornPacifier_, true);
+                }
+            });
     });
     SetBranch("comb",
               [this](const engine::Obj& t, engine::TouchEvent&) { CombStroke(t, kCombPoints); });
@@ -268,54 +219,23 @@ void PuppyCareScene::Wear(engine::Obj& worn, const std::string& file, double w, 
     item->y = at.y;
     const std::weak_ptr<engine::DisplayObject> weak = item;
     item->addTapListener([this, weak](engine::TapEvent&) {
-        TakeOffWornItem(weak.lock());
+        FallAway(weak.lock());
         return true;
     });
     baseGroup()->insert(item);
     worn = item;
 }
 
-void PuppyCareScene::TakeOffWornItem(const engine::Obj& item) {
-    if (!item) return;
-    item->removeTapListeners();  // it is already on its way
-    const std::weak_ptr<engine::DisplayObject> weak = item;
-    tween(item, {.y = item->y + 200,
-                 .alpha = 0,
-                 .timeMs = kTakeOffMs,
-                 .onComplete =
-                     [weak] {
-                         if (auto i = weak.lock()) i->removeSelf();
-                     },
-                 .tag = "animations"});
-}
-
 void PuppyCareScene::WearLeash(const std::string& file) {
-    const int n = PictureNumber(file);
-    if (n < 1 || n > static_cast<int>(std::size(kCollarOfLeash))) return;
+    engine::GroupRef group = MakeLeashGroup(
+        engine(), file,
+        {.collarW = kCollarWidth, .collarH = kCollarHeight, .collarAt = {0.5 * W, 0.595 * H}});
+    if (!group) return;
     if (leashGroup_) leashGroup_->removeSelf();
-    const int c = kCollarOfLeash[n - 1];
-    leashGroup_ = engine().newGroup();
-    leashGroup_->name = "leashGroup";
-    auto collar =
-        engine().newImage(kCollarStem + std::to_string(c) + ".png", kCollarWidth, kCollarHeight);
-    collar->name = "collar";
-    collar->x = 0.5 * W;
-    collar->y = 0.595 * H;
-    auto leash = engine().newImage(kLeashStem + std::to_string(n) + "use.png", kLeashUseWidth,
-                                   kLeashUseHeight);
-    leash->name = "leashInUse";
-    leash->x = collar->x - 285;
-    leash->y = collar->y - 240;
-    leashGroup_->insert(collar);
-    leashGroup_->insert(leash);
+    leashGroup_ = std::move(group);
     const engine::Vec2 off = kLeashGroupOffsets[static_cast<std::size_t>(breed() - 1)];
     leashGroup_->x = off.x;
     leashGroup_->y = off.y;
-    const std::weak_ptr<engine::Group> weak = leashGroup_;
-    leashGroup_->addTapListener([weak](engine::TapEvent&) {
-        if (auto g = weak.lock()) g->removeSelf();
-        return true;
-    });
     baseGroup()->insert(leashGroup_);
 }
 
@@ -323,14 +243,11 @@ void PuppyCareScene::WearLeash(const std::string& file) {
 
 void AddCareAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("care", CareSceneDefinition(), out);
-    AddPuppyPicture(out, PuppyCareScene::kDabPicture, PuppyCareScene::kDabWidth,
-                    PuppyCareScene::kDabHeight);
-    AddPuppyPicture(out, PuppyCareScene::kDrinkPicture, PuppyCareScene::kDrinkSize,
-                    PuppyCareScene::kDrinkSize);
-    for (int n = 1; n <= static_cast<int>(std::size(PuppyCareScene::kCollarOfLeash)); ++n) {
-        AddPuppyPicture(out, kLeashStem + std::to_string(n) + "use.png",
-                        PuppyCareScene::kLeashUseWidth, PuppyCareScene::kLeashUseHeight);
-        AddPuppyPicture(out, kCollarStem + std::to_string(n) + ".png", kCollarWidth, kCollarHeight);
+    AddPuppyPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
+    AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
+    for (int n = 1; n <= kLeashes; ++n) {
+        AddPuppyPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
+        AddPuppyPicture(out, CollarPicture(n), kCollarWidth, kCollarHeight);
     }
 }
 

@@ -15,22 +15,9 @@ class PuppyCareScene : public CareScene {
     static constexpr double kPuffWaitMs = 600;
     static constexpr double kPuffFlightMs = 500;
     static constexpr double kPowderGateMs = 500;
-    static constexpr const char* kDabPicture = "Images/tools/Pettigrace_Tools_Ointment_002.png";
-    static constexpr double kDabWidth = 109.5;
-    static constexpr double kDabHeight = 81;
-    static constexpr double kDabRestMs = 1500;
-    static constexpr double kDabFadeMs = 800;
     static constexpr double kFadeMs = 500;
     static constexpr double kJerkyBarkMs = 1500;
-    static constexpr const char* kDrinkPicture = "Images/food/Tuvash_Tools_Bottle2.png";
-    static constexpr double kDrinkSize = 256;
-    static constexpr double kDrinkMs = 1000;
     static constexpr double kPacifierSide = 160;
-    static constexpr double kLeashUseWidth = 550;
-    static constexpr double kLeashUseHeight = 600;
-    static constexpr double kTakeOffMs = 400;
-    // Collar c worn with leash n, at n - 1.
-    static constexpr int kCollarOfLeash[7] = {4, 7, 1, 2, 5, 6, 3};
 
     PuppyCareScene(const engine::SceneContext& ctx, Shell& shell, CareDefinition definition);
 
@@ -41,11 +28,9 @@ class PuppyCareScene : public CareScene {
 
     const std::vector<engine::Obj>& puffs() const { return puffs_; }
     bool puffPending() const { return puffPending_; }
-    const engine::Obj& dab() const { return dab_; }
     const engine::Obj& wornPacifier() const { return wornPacifier_; }
     const engine::Obj& wornDiaper() const { return wornDiaper_; }
     const engine::GroupRef& leashGroup() const { return leashGroup_; }
-    const engine::Obj& drinkPicture() const { return drinkPicture_; }
 
   protected:
     // Every effect stops first, but for the powder and the ointment.
@@ -61,16 +46,13 @@ class PuppyCareScene : public CareScene {
     // The chosen picture on the puppy, replacing `worn`; a tap takes it off.
     void Wear(engine::Obj& worn, const std::string& file, double w, double h, double scale,
               engine::Vec2 at, const char* name);
-    void TakeOffWornItem(const engine::Obj& item);
 
     std::vector<engine::Obj> puffs_;
     bool puffPending_ = false;
     bool powderGateOpen_ = true;
-    engine::Obj dab_;
     engine::Obj wornPacifier_;
     engine::Obj wornDiaper_;
     engine::GroupRef leashGroup_;
-    engine::Obj drinkPicture_;
 };
 
 CareDefinition CareSceneDefinition();

@@ -8,8 +8,9 @@
 
 namespace medplay {
 
-// Registers "bath", "care" and "ultrasound" on the shell's scene manager. The factories keep
-// the shell by reference: it must outlive the scene manager's use of them.
+// Registers "bath", "care", "feeding", "mombaby", "nursery", "pamper" and "ultrasound" on the
+// shell's scene manager. The factories keep the shell by reference: it must outlive the scene
+// manager's use of them.
 void RegisterPuppyScenes(Shell& shell);
 
 // Every picture the puppy-care scenes build in code, for the asset manifest.

@@ -12,9 +12,10 @@ namespace medplay {
 
 namespace {
 
-// Effects take channels from one above the music entries up to MAX_CHANNEL.
+// Effects take channels from one above the menu music up to MAX_CHANNEL; the lullaby's
+// channel is skipped only while it plays.
 int FirstEffectChannel() {
-    return static_cast<int>(audiodata().MUSIC.size()) + 1;
+    return audiodata().MENU_CHANNEL + 1;
 }
 
 engine::RefPoint RefPointOf(const std::string& name) {

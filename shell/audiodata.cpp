@@ -76,7 +76,8 @@ const std::string* AudioCatalogue::EffectFile(int index) const {
 
 const MusicEntry* AudioCatalogue::MusicFor(int channel) const {
     if (channel < 1 || channel > static_cast<int>(MUSIC.size())) return nullptr;
-    return &MUSIC[static_cast<size_t>(channel - 1)];
+    const MusicEntry& entry = MUSIC[static_cast<size_t>(channel - 1)];
+    return entry.FILE.empty() ? nullptr : &entry;
 }
 
 const AudioCatalogue& audiodata() {
@@ -84,6 +85,10 @@ const AudioCatalogue& audiodata() {
         AudioCatalogue c = BuildCatalogue(BABY_LAUGH_SOUND);
         for (const char* file : kPuppyEffectFiles)
             c.SOUND_FILENAME.push_back(std::string(kDirAudio) + file);
+        // The lullaby streams on its own channel, past the lullaby channel that stays empty.
+        c.MUSIC.resize(static_cast<std::size_t>(c.LULLABY_LOOP));
+        c.MUSIC[static_cast<std::size_t>(c.LULLABY_LOOP - 1)] = {
+            .FILE = std::string(kDirAudio) + "lullaby.mp3", .FADEIN = 400, .LOOP = -1};
         for (int breed = 0; breed < kBreeds; ++breed) {
             c.PUPPY_SOUNDS.push_back(PUPPY_VOICE_1 + breed);
             c.MOM_SOUNDS.push_back(MOM_VOICE_1 + breed);

@@ -82,7 +82,8 @@ struct AudioCatalogue {
     int MENU_CHANNEL = 0;
     int LULLABY_CHANNEL = 0;
     int LULLABY_LOOP = 0;
-    std::vector<MusicEntry> MUSIC;            // entry i is channel i + 1
+    // Entry i is channel i + 1; an entry without a FILE is no music.
+    std::vector<MusicEntry> MUSIC;
     std::vector<std::string> SOUND_FILENAME;  // entry i is effect index i + 1, full paths
     std::vector<int> PUPPY_SOUNDS;            // effect index per breed 1..5 (standard only)
     std::vector<int> MOM_SOUNDS;

@@ -43,14 +43,16 @@ TEST_F(Manifest, HoldsSoundsAndCodeBuiltPictures) {
         {.path = "Audio/Stethescope pick up.mp3", .kind = AssetKind::Sound},
         {.path = "Audio/eat.mp3", .kind = AssetKind::Sound},
         {.path = "Audio/PlinthoryMusic.wav", .kind = AssetKind::Sound},
+        {.path = "Audio/lullaby.mp3", .kind = AssetKind::Sound},
     };
     for (const AssetEntry& s : sounds) EXPECT_TRUE(Has(s)) << s.path;
     EXPECT_EQ(FormatAssetLine(sounds[0]), "Audio/Heartbeat 2.mp3");
     const auto soundCount = std::count_if(entries.begin(), entries.end(), [](const AssetEntry& e) {
         return e.kind == AssetKind::Sound;
     });
-    // Every effect of the standard catalogue (the vaccine one is its prefix) and the music.
-    EXPECT_EQ(soundCount, audiodata().EffectCount() + 1);
+    // Every effect of the standard catalogue (the vaccine one is its prefix), the menu music
+    // and the lullaby.
+    EXPECT_EQ(soundCount, audiodata().EffectCount() + 2);
     for (int i : {1, 80}) {
         EXPECT_TRUE(
             Has({.path = "Images/STICKERS/" + std::to_string(i) + ".png", .W = 115, .H = 115}));

@@ -23,6 +23,9 @@ using engine::Vec2;
 constexpr double W = 768;
 constexpr double H = 1136;
 const char* const kScenes[] = {"bath", "care", "ultrasound"};
+// Every puppy-care scene.
+const char* const kAllScenes[] = {"bath",    "care",   "feeding",   "mombaby",
+                                  "nursery", "pamper", "ultrasound"};
 
 bool Shown(const Obj& o) {
     return o && o->exists() && o->isShownInTree();
@@ -176,6 +179,12 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
         {"bath", std::nullopt, bath, 1, {0, 0}, "Images/Puppies/pup1"},
         {"care", 0, care, 1, {0, 0}, "Images/Puppies/pup1"},
         {"ultrasound", 9, us, 0.65, {0, 0}, "Images/Momma Dogs/mama5"},
+        {"feeding", 1, {0.5 * W, 0.5 * H}, 1, {0, 0}, "Images/Puppies/pup1"},
+        {"feeding", 3, {0.475 * W, 0.5 * H}, 1, {30, 5}, "Images/Puppies/pup3"},
+        {"nursery", 1, {0.5 * W, 0.35 * H}, 1, {0, 0}, "Images/Puppies/pup1"},
+        {"nursery", 3, {0.46 * W, 0.37 * H}, 1, {30, 5}, "Images/Puppies/pup3"},
+        {"nursery", 5, {0.5 * W, 0.37 * H}, 1, {0, 0}, "Images/Puppies/pup5"},
+        {"pamper", 4, {0.5 * W, 0.5 * H}, 0.6, {0, 0}, "Images/Momma Dogs/mama4"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.scene) + " " + std::to_string(r.selected.value_or(-1)));
@@ -187,7 +196,7 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
         EXPECT_NEAR(fig.group->y, r.place.y, 1e-9);
         EXPECT_DOUBLE_EQ(fig.group->xScale, r.scale);
         EXPECT_DOUBLE_EQ(fig.group->yScale, r.scale);
-        const bool puppy = std::string(r.scene) != "ultrasound";
+        const bool puppy = std::string(r.body).starts_with("Images/Puppies/");
         EXPECT_EQ(fig.body->file, std::string(r.body) + ".png");
         EXPECT_EQ(fig.eyes->file, std::string(r.body) + "-2.png");
         EXPECT_EQ(fig.eyes->name, puppy ? "normal_blink" : "eyes");
@@ -202,7 +211,7 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
         // The ultrasound's decorations lie above the mother; elsewhere the dog is above them.
         const auto figureAt = *s.baseGroup()->indexOf(fig.group.get());
         const auto decoAt = *s.baseGroup()->indexOf(s.decorations().front().get());
-        EXPECT_EQ(figureAt < decoAt, !puppy);
+        EXPECT_EQ(figureAt < decoAt, std::string(r.scene) == "ultrasound");
         EXPECT_FALSE(s.shell().selectedChar != r.selected) << "the breed is read, never set";
     }
 }
@@ -211,16 +220,16 @@ TEST_F(Frame, TheFigureStandsBySceneAndBreed) {
 // moment it is taken) and reaches above the bottom banner strip; so do the buttons.
 TEST_F(Frame, ToolsAndButtonsLieOffTheTargetsAndAboveTheBannerStrip) {
     constexpr double kBannerTop = 1136 - 64;
-    for (const char* scene : kScenes) {
+    for (const char* scene : kAllScenes) {
         for (int breed = 1; breed <= 5; ++breed) {
             SCOPED_TRACE(std::string(scene) + " breed " + std::to_string(breed));
             CareScene& s = f.Enter(scene, breed);
-            f.ToPage(s, 3);
+            f.ToPage(s, s.definition().pageCount);
             std::vector<Obj> grabbed;
             for (const Obj& t : s.tools()) {
                 if (t->hasTouchListener() || t->hasTapListener()) grabbed.push_back(t);
             }
-            EXPECT_GE(grabbed.size(), 7u);
+            EXPECT_GE(grabbed.size(), 6u);
             for (const Obj& t : grabbed) {
                 for (const Obj& target : s.targets()) {
                     EXPECT_FALSE(IsOverlapping(t, target)) << t->name << " on " << target->name;
@@ -386,6 +395,13 @@ TEST_F(Frame, LeavingMidEffectLeavesNothingBehind) {
         {"bath", {{1, "towel"}, {1, "conditioner"}, {2, "hairspray"}, {2, "comb"}}, "shower"},
         {"care", {{1, "comb"}, {1, "bottle"}, {2, "jerky"}, {2, "rashspray"}}, "powder"},
         {"ultrasound", {{1, "gel"}, {2, "stethescope"}}, nullptr},
+        // The wish's wait and the laugh gate run on in the feeding scene.
+        {"feeding", {}, "treat"},
+        {"mombaby",
+         {{1, "brush"}, {1, "stethescope"}, {1, "hairspray"}, {2, "bottle"}, {2, "water"}},
+         "comb"},
+        {"nursery", {{1, "treat"}, {1, "bottle"}, {1, "mp3"}}, nullptr},
+        {"pamper", {{1, "comb"}, {1, "rashspray"}, {2, "jerky"}, {3, "kibble"}}, "ointment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

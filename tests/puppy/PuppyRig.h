@@ -87,6 +87,26 @@ class PuppyRig {
         const engine::Obj t = s.Tool(tool);
         Release(Centre(t->fields<ToolFields>().targetArea));
     }
+    // The tool page (from 1) that holds the tool, 0 for none.
+    static int PageOf(const CareScene& s, const std::string& tool) {
+        const engine::Obj t = s.Tool(tool);
+        for (std::size_t i = 0; t && i < s.toolPages().size(); ++i) {
+            if (t->parent() == s.toolPages()[i].get()) return static_cast<int>(i) + 1;
+        }
+        return 0;
+    }
+    // To the tool's page, and the tool dropped on its target.
+    void Use(const CareScene& s, const std::string& tool) {
+        ToPage(s, PageOf(s, tool));
+        DropOnTarget(s, tool);
+    }
+    // The picker's tool used, and its choice n (from 1) tapped.
+    void Choose(const CareScene& s, const std::string& tool, int n) {
+        Use(s, tool);
+        ASSERT_TRUE(s.picker().group()) << tool;
+        Tap(Centre(s.picker().choices()[static_cast<std::size_t>(n - 1)]));
+        rig().advance(100);
+    }
     // Steps the pages with the page buttons to `page`.
     void ToPage(const CareScene& s, int page) {
         for (int i = 0; i < 8 && s.gameplayPage() != page; ++i) {

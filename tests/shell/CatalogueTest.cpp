@@ -83,16 +83,21 @@ TEST(AudioCatalogue, ChannelsAndMusicAreShared) {
         EXPECT_EQ(c->MENU_CHANNEL, 1);
         EXPECT_EQ(c->LULLABY_CHANNEL, 2);
         EXPECT_EQ(c->LULLABY_LOOP, 3);
-        ASSERT_EQ(c->MUSIC.size(), 1u);
         const MusicEntry* menu = c->MusicFor(1);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->FILE, "Audio/PlinthoryMusic.wav");
         EXPECT_EQ(menu->FADEIN, 400);
         EXPECT_EQ(menu->LOOP, -1);
-        // The lullaby channels have no music of their own yet.
         EXPECT_EQ(c->MusicFor(c->LULLABY_CHANNEL), nullptr);
         EXPECT_EQ(c->MusicFor(0), nullptr);
     }
+    // The lullaby is the standard catalogue's, at LULLABY_LOOP, and plays until stopped.
+    const MusicEntry* lullaby = audiodata().MusicFor(audiodata().LULLABY_LOOP);
+    ASSERT_NE(lullaby, nullptr);
+    EXPECT_EQ(lullaby->FILE, "Audio/lullaby.mp3");
+    EXPECT_EQ(lullaby->LOOP, -1);
+    EXPECT_EQ(audiodataVaccine().MusicFor(3), nullptr);
+    EXPECT_EQ(audiodata().MusicFor(4), nullptr);
     // The vaccine catalogue stops before the puppy block, so it lists no voices.
     EXPECT_TRUE(audiodataVaccine().PUPPY_SOUNDS.empty());
     EXPECT_TRUE(audiodataVaccine().MOM_SOUNDS.empty());

@@ -73,6 +73,8 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         List("FOOT_TOOLS", t.FOOT_TOOLS),
         List("KNEE_OBJ", t.KNEE_OBJ),
         List("KNEE_TOOLS", t.KNEE_TOOLS),
+        List("HEART_OBJ", t.HEART_OBJ),
+        List("HEART_TOOLS", t.HEART_TOOLS),
     };
 }
 

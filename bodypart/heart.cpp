@@ -91,6 +91,10 @@ class Heart : public BodyPartScene {
     const engine::GroupRef& ekgTrace() const { return trace_; }
     const Premedication& premedication() const { return premedication_; }
 
+  protected:
+    // The heart has no nail or pus sac.
+    void MakeProblemPictures() override {}
+
   private:
     void OntoValve(const Obj& tool) {
         if (valve_) MoveToContent(*tool, ContentPosition(*valve_));

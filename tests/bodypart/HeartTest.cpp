@@ -24,6 +24,25 @@ class Heart : public ::testing::Test {
     BodyPartScene* s = nullptr;
 };
 
+TEST_F(Heart, ItsToolsStandClearOfEveryTargetAboveTheBannerAndNoNailShows) {
+    for (int patient : {1, 3}) {
+        Open(patient);
+        EXPECT_FALSE(s->nailPicture());
+        EXPECT_FALSE(s->pusSac());
+        for (const Obj& tool : s->tools()) {
+            SCOPED_TRACE(tool->name);
+            const auto b = tool->contentBounds();
+            ASSERT_TRUE(b);
+            EXPECT_LT(b->yMin, H - 64);
+            for (const char* spot : {"ekgSpot", "shotSpot", "ivSpot", "xraySpot", "siteSpot",
+                                     "clampSpot", "bandageSpot"}) {
+                ASSERT_TRUE(s->firstTarget(spot)) << spot;
+                EXPECT_FALSE(IsOverlapping(tool, s->firstTarget(spot))) << spot;
+            }
+        }
+    }
+}
+
 TEST_F(Heart, TheEkgWaitsForTheMonitorThenShowsItsTraceFor4500Ms) {
     Open();
     ASSERT_TRUE(r.WaitReady());

@@ -237,7 +237,7 @@ TEST_F(Knee, ASacDrainedDuringTheFadeStaysGone) {
 // --- The tables ---
 
 TEST(BodyPartTables, EveryStepToolIsOnThePageItsPhaseShowsAndXrayIsThere) {
-    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec()}) {
+    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec(), HeartSpec()}) {
         SCOPED_TRACE(spec.scene);
         const RecordList& tools = data().*spec.tools;
         ASSERT_EQ(spec.phasePages.size(), spec.steps.size());

@@ -15,7 +15,7 @@ struct TrayTool {
 };
 
 // The tools of a page side by side in one row above the banner strip, evenly spaced; every
-// target of these scenes lies above 0.7 H, clear of the row.
+// target of these scenes lies above 0.75 H, clear of the row.
 void AddRow(RecordList& out, const ContentTable& t, int page, std::initializer_list<TrayTool> row) {
     constexpr double kRowY = 0.88;
     const double pitch = t.W_ / static_cast<double>(row.size());

@@ -25,16 +25,25 @@ std::vector<std::string> StepNames(const Steps& steps) {
 }
 
 PhasedSettings Settings(const BodyPartSpec& spec) {
-    // The branches play their own sounds: no drop plays PLACE_SOUND for them.
-    return {.onCreate = CreateRequest::Interstitial,
-            .stethoscopeTools = {"scalpel", "shot", "puss"},
-            .quietDrops = StepNames(spec.steps),
-            .phasePages = spec.phasePages};
+    // The branches play their own sounds: only the placed drops get PLACE_SOUND.
+    std::vector<std::string> quiet;
+    for (const std::string& name : StepNames(spec.steps)) {
+        if (!Listed(spec.placedDrops, name)) quiet.push_back(name);
+    }
+    PhasedSettings settings{.onCreate = CreateRequest::Interstitial,
+                            .stethoscopeTools = {"scalpel", "shot", "puss"},
+                            .quietDrops = std::move(quiet),
+                            .phasePages = spec.phasePages};
+    if (spec.blinkingPatient) settings.faces = FacesPatient{.background = spec.backdrop};
+    return settings;
 }
 
 ModeProfile Profile(const BodyPartSpec& spec, const ContentTable* table) {
-    return {
-        .sceneName = spec.scene, .content = table, .sounds = &audiodata(), .nextScene = "mainmenu"};
+    return {.sceneName = spec.scene,
+            .content = table,
+            .sounds = &audiodata(),
+            .patients = spec.patientPlaces,
+            .nextScene = "mainmenu"};
 }
 
 }  // namespace
@@ -52,10 +61,13 @@ ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTa
         .decorationTable = spec.decorations,
         // The backdrop, then the decorations, then the patient.
         .decorationsBeneathPatient = true,
-        .firstTargets = {spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
-                         spot("shotSpot", v.shotSpot, {"shot"}),
-                         spot("xraySpot", v.xraySpot, {"xray"}),
-                         spot("bandageSpot", v.bandageSpot, {"bandage"})},
+        .firstTargets =
+            !spec.spots.empty()
+                ? spec.spots
+                : std::vector<FirstTarget>{spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
+                                           spot("shotSpot", v.shotSpot, {"shot"}),
+                                           spot("xraySpot", v.xraySpot, {"xray"}),
+                                           spot("bandageSpot", v.bandageSpot, {"bandage"})},
         .unlistedTools = ToolListener::None,
         .toolPageCount = 3,
         .finish = FinishAction::EndPage,
@@ -100,6 +112,10 @@ int BodyPartScene::PainFreeVoice() const {
 // --- Building ---
 
 void BodyPartScene::BuildPatient(engine::Group& group) {
+    if (spec_.blinkingPatient) {
+        PhasedProcedureScene::BuildPatient(group);
+        return;
+    }
     if (backdrop_) backdrop_->removeSelf();
     if (patientGroup()) patientGroup()->removeSelf();
     const ContentTable& t = content();
@@ -187,6 +203,7 @@ void BodyPartScene::FinishProcedure(const Obj& obj) {
     PhasedProcedureScene::FinishProcedure(obj);
     if (body_) body_->isVisible = true;
     if (closeUp_) closeUp_->isVisible = false;
+    if (spec_.blinkingPatient) ShowHappyFace(faces());
 }
 
 void BodyPartScene::OnToolOverTarget(const Obj& tool, engine::TouchEvent& e) {
@@ -285,7 +302,12 @@ void BodyPartScene::SliceCut(const Obj& scalpel) {
     const Vec2 start = P(v.scalpelStart);
     MoveToContent(*scalpel, start);
     if (cut_ && cut_->exists()) cut_->removeSelf();
-    cut_ = Picture(*overlayGroup(), kCutPicture, kCutSize, P(v.cutAt));
+    if (v.cutOnStage) {
+        cut_ = StagePicture(kCutPicture, kCutSize);
+        MoveToContent(*cut_, P(v.cutAt));
+    } else {
+        cut_ = Picture(*overlayGroup(), kCutPicture, kCutSize, P(v.cutAt));
+    }
     cut_->name = "cutPicture";
     cut_->alpha = 0;
     const Obj cut = cut_;

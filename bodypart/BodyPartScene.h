@@ -1,5 +1,5 @@
-// The body-part treatment frame: the multi-phase frame in the form the hand, foot and knee
-// scenes share, with its per-scene table, the limb close-up patient, the shared treatment
+// The body-part treatment frame: the multi-phase frame in the form the hand, foot, knee and
+// heart scenes share, with its per-scene table, the limb close-up patient, the shared treatment
 // branches and the sewing along stitch points.
 #pragma once
 
@@ -32,6 +32,8 @@ struct TreatmentValues {
     engine::Vec2 scalpelStart, cutAt;
     double slideDx = 0;  // from the scalpel's start
     double slideEndY = 0.8;
+    // The cut lies directly on the stage above the view instead of in overlayGroup.
+    bool cutOnStage = false;
     engine::Vec2 xrayEnd;
     // The problem pictures made just before the "xray" record.
     engine::Vec2 nailAt, pusSacAt;
@@ -51,6 +53,15 @@ struct BodyPartSpec {
     // At every full black (each phase entry and the finish) "ekg" is cancelled and
     // overlayGroup goes for the rest of the visit.
     bool fadeClearsOverlay = false;
+    // The blinking three-face patient instead of the limb close-up; its background is the
+    // backdrop record.
+    bool blinkingPatient = false;
+    // The target spots; empty: siteSpot, shotSpot, xraySpot and bandageSpot of the values.
+    std::vector<FirstTarget> spots;
+    // The places of the spots that follow the patient number, entry n - 1 for patient n.
+    std::vector<PatientArt> patientPlaces;
+    // The drops for which the frame plays PLACE_SOUND; the others play their own sounds.
+    std::vector<std::string> placedDrops;
     // The limb close-up over the hidden full-body picture, and its field name.
     std::string closeUp;
     std::string closeUpName;
@@ -94,9 +105,11 @@ class BodyPartScene : public PhasedProcedureScene {
     BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
                   const ContentTable* table);
 
-    // The backdrop, then the full-body picture (hidden) under the limb close-up.
+    // The backdrop, then the full-body picture (hidden) under the limb close-up; or the
+    // blinking patient.
     void BuildPatient(engine::Group& group) override;
-    // The frame's close, then the whole patient instead of the close-up.
+    // The frame's close, then the whole patient instead of the close-up (the happy face of
+    // the blinking patient).
     void FinishProcedure(const engine::Obj& obj) override;
     // The frame's exit, then every picture still on the stage above the view goes.
     void exit() override;

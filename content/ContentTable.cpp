@@ -86,6 +86,8 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("pamperBG", t.pamperBG),
         List("PAMPER_OBJ", t.PAMPER_OBJ),
         List("PAMPER_TOOLS", t.PAMPER_TOOLS),
+        List("HEART_OBJ", t.HEART_OBJ),
+        List("HEART_TOOLS", t.HEART_TOOLS),
     };
 }
 

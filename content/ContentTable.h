@@ -126,6 +126,8 @@ struct ContentTable {
     RecordList FOOT_TOOLS;
     RecordList KNEE_OBJ;
     RecordList KNEE_TOOLS;
+    RecordList HEART_OBJ;
+    RecordList HEART_TOOLS;
 
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;

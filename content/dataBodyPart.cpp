@@ -1,4 +1,5 @@
-// Body-part treatment content: the shared backdrop and the trays of the hand, foot and knee.
+// Body-part treatment content: the shared backdrop and the trays of the hand, foot, knee and
+// heart.
 #include <initializer_list>
 
 #include "content/TableBuilders.h"
@@ -14,7 +15,7 @@ struct TrayTool {
 };
 
 // The tools of a page side by side in one row above the banner strip, evenly spaced; every
-// target of these scenes lies above 0.7 H, clear of the row.
+// target of these scenes lies above 0.75 H, clear of the row.
 void AddRow(RecordList& out, const ContentTable& t, int page, std::initializer_list<TrayTool> row) {
     constexpr double kRowY = 0.88;
     const double pitch = t.W_ / static_cast<double>(row.size());
@@ -40,6 +41,13 @@ constexpr TrayTool kPuss{"puss", "Trallis_PussSyringe.png", 40, 180};
 constexpr TrayTool kSew{"sew", "Trallis_Tool_Needle.png", 80, 80};
 constexpr TrayTool kBandage{"bandage", "Trallis_Tool_Bandage.png", 100, 80};
 constexpr TrayTool kLaser{"laser", "Trallis_Tool_Laser.png", 60, 170};
+constexpr TrayTool kMonitor{"xray2", "Trallis_Tool_Monitor.png", 110, 95};
+constexpr TrayTool kEkg{"ekg", "Trallis_Tool_Ekg.png", 90, 90};
+constexpr TrayTool kIv{"iv", "Trallis_Tool_IVa.png", 80, 120};
+constexpr TrayTool kProng{"prong", "Mirrowen_HeartProng.png", 50, 150};
+constexpr TrayTool kScissors{"scissors", "Mirrowen_Scissors.png", 60, 140};
+constexpr TrayTool kTube{"tube", "Mirrowen_HeartTube.png", 40, 120};
+constexpr TrayTool kGel{"gel", "Mirrowen_HeartGel.png", 50, 150};
 
 }  // namespace
 
@@ -56,6 +64,10 @@ void AddBodyPartTables(ContentTable& t) {
     t.KNEE_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
     AddRow(t.KNEE_TOOLS, t, 1, {kBetadine, kShot, kScalpel, kXray, kPuss, kLaser});
     AddRow(t.KNEE_TOOLS, t, 2, {kSew, kBandage});
+
+    t.HEART_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    AddRow(t.HEART_TOOLS, t, 1, {kMonitor, kEkg, kShot, kIv, kXray, kScalpel});
+    AddRow(t.HEART_TOOLS, t, 2, {kProng, kScissors, kTube, kGel, kSew, kBandage});
 }
 
 }  // namespace medplay::content_detail

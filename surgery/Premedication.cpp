@@ -19,17 +19,21 @@ std::vector<PatientArt> PremedicationPlaces(double W, double H) {
     return {places(0, 0, 0), places(45, -50, -7), places(30, -50, -7)};
 }
 
-Premedication::Premedication(PhasedProcedureScene& scene) : s_(scene) {
-    s_.SetDropBranch("shot", [this](const Obj& tool) { Shot(tool); });
-    s_.SetDropBranch("iv", [this](const Obj& tool) {
+Premedication::Premedication(PhasedProcedureScene& scene, const std::vector<std::string>& steps)
+    : s_(scene) {
+    auto set = [&](const std::string& name, PhasedProcedureScene::DropBranch branch) {
+        if (Listed(steps, name)) s_.SetDropBranch(name, std::move(branch));
+    };
+    set("shot", [this](const Obj& tool) { Shot(tool); });
+    set("iv", [this](const Obj& tool) {
         Park(tool);
         const Obj spot = s_.firstTarget("ivSpot");
         const Vec2 at = spot ? ContentPosition(*spot) : Vec2{};
-        Picture(*s_.overlayGroup(), kIvBag, 222, 956, 0.4, {at.x - 10, at.y + 150});
+        Picture(*s_.overlayGroup(), kIvBag, 222, 956, 0.4, {at.x - 10, at.y + 150})->name = "ivBag";
         s_.CompleteStep(tool);
     });
-    s_.SetDropBranch("xray2", [this](const Obj& tool) { Monitor(tool); });
-    s_.SetDropBranch("mask", [this](const Obj& tool) {
+    set("xray2", [this](const Obj& tool) { Monitor(tool); });
+    set("mask", [this](const Obj& tool) {
         Park(tool);
         const auto at = s_.profile().PlaceFor(s_.patient(), "oxygenMask");
         Picture(*s_.overlayGroup(), kMask, 528, 539, 1,

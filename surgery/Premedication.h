@@ -2,6 +2,7 @@
 // bag, the heart monitor and the oxygen mask, on the patient before any backdrop covers it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "content/manifest.h"
@@ -16,7 +17,8 @@ std::vector<PatientArt> PremedicationPlaces(double W, double H);
 
 // The step branches of "shot", "iv", "xray2" and "mask" on a scene whose first targets hold
 // "shotSpot", "ivSpot", "xray2Spot" and "maskSpot" and whose profile has the places above.
-// The shot and IV drops want PLACE_SOUND from the frame; the other two are quiet.
+// The shot and IV drops want PLACE_SOUND from the frame; the other two are quiet. A scene may
+// take only some of the four.
 class Premedication {
   public:
     static constexpr double kShotWaitMs = 1500;
@@ -29,7 +31,8 @@ class Premedication {
     static constexpr const char* kIvBag = "Images/tools/Trallis_Tool_IVb.png";
     static constexpr const char* kMask = "Images/tools/Trallis_Tool_Oxygen.png";
 
-    explicit Premedication(PhasedProcedureScene& scene);
+    explicit Premedication(PhasedProcedureScene& scene,
+                           const std::vector<std::string>& steps = {"shot", "iv", "xray2", "mask"});
     Premedication(const Premedication&) = delete;
     Premedication& operator=(const Premedication&) = delete;
 

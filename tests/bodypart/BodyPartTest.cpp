@@ -23,7 +23,7 @@ struct PatientCase {
 TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
     for (const PatientCase c :
          {PatientCase{std::nullopt, 1}, PatientCase{3, 3}, PatientCase{0, 1}, PatientCase{7, 1}}) {
-        for (const char* scene : {"hand", "foot", "knee"}) {
+        for (const char* scene : {"hand", "foot", "knee", "heart"}) {
             SCOPED_TRACE(std::string(scene) + " " + std::to_string(c.selected.value_or(-1)));
             r.Open("mainmenu");
             BodyPartScene* s = r.Open(scene, c.selected);
@@ -32,11 +32,19 @@ TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
             ASSERT_FALSE(names.empty());
             EXPECT_EQ(names.front(), "showInterstitial");
             EXPECT_EQ(std::count(names.begin(), names.end(), "showInterstitial"), 1);
+            EXPECT_EQ(s->toolPages().size(), 3u);
+            if (s->spec().blinkingPatient) {
+                EXPECT_EQ(s->faces().body->file, FacePicture(FacesPatient{}, c.shown, 'a'));
+                EXPECT_TRUE(s->faces().body->isShownInTree());
+                EXPECT_FALSE(s->faces().happy_blink->isVisible);
+                ASSERT_TRUE(s->backdrop());
+                EXPECT_EQ(s->backdrop()->file, s->content().STOMACH_BG->IMG);
+                continue;
+            }
             EXPECT_EQ(s->body()->file, bodypart::FullBody(c.shown));
             EXPECT_FALSE(s->body()->isVisible);
             EXPECT_EQ(s->closeUpPicture()->name, scene);
             EXPECT_TRUE(s->closeUpPicture()->isShownInTree());
-            EXPECT_EQ(s->toolPages().size(), 3u);
             ASSERT_TRUE(s->backdropPicture());
             EXPECT_EQ(s->backdropPicture()->file, s->content().STOMACH_BG->IMG);
         }

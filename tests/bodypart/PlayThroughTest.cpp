@@ -1,4 +1,4 @@
-// Hand, foot and knee played by touches alone for patients 1 and 3, from the scene's name to
+// Hand, foot, knee and heart played by touches alone for patients 1 and 3, from the scene's name to
 // the end page, the saved picture and the main menu.
 #include <gtest/gtest.h>
 
@@ -32,9 +32,21 @@ TEST_P(BodyPartPlayThrough, ToTheEndPageTheAlbumAndHome) {
     ASSERT_TRUE(r.rig().advanceUntil([&] { return s->gameplayPage() == 3; }, 3000));
     r.rig().advance(1000);
 
-    EXPECT_EQ(s->body()->file, bodypart::FullBody(c.patient));
-    EXPECT_TRUE(s->body()->isShownInTree());
-    EXPECT_FALSE(s->closeUpPicture()->isVisible);
+    if (s->spec().blinkingPatient) {
+        // The happy face with the IV bag still on the arm.
+        EXPECT_TRUE(s->faces().happy_blink->isShownInTree());
+        EXPECT_FALSE(s->faces().body->isVisible);
+        EXPECT_FALSE(s->faces().normal_blink->isVisible);
+        const Obj bag = r.rig().find("ivBag");
+        ASSERT_TRUE(bag);
+        EXPECT_TRUE(bag->isShownInTree());
+        EXPECT_EQ(r.rig().find("bandagePicture"), nullptr);
+        EXPECT_EQ(r.rig().find("cutPicture"), nullptr);
+    } else {
+        EXPECT_EQ(s->body()->file, bodypart::FullBody(c.patient));
+        EXPECT_TRUE(s->body()->isShownInTree());
+        EXPECT_FALSE(s->closeUpPicture()->isVisible);
+    }
     EXPECT_EQ(ShownHint(*s), 0) << "nothing sparkles on the end page";
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(s->toolPages()[page - 1]->isVisible, page == 3) << page;
@@ -62,7 +74,8 @@ TEST_P(BodyPartPlayThrough, ToTheEndPageTheAlbumAndHome) {
 INSTANTIATE_TEST_SUITE_P(BodyPart, BodyPartPlayThrough,
                          ::testing::Values(PlayCase{"hand", 1, true}, PlayCase{"hand", 3, true},
                                            PlayCase{"foot", 1, false}, PlayCase{"foot", 3, false},
-                                           PlayCase{"knee", 1, true}, PlayCase{"knee", 3, true}),
+                                           PlayCase{"knee", 1, true}, PlayCase{"knee", 3, true},
+                                           PlayCase{"heart", 1, true}, PlayCase{"heart", 3, true}),
                          [](const auto& info) {
                              return std::string(info.param.scene) +
                                     std::to_string(info.param.patient);

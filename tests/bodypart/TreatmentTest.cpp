@@ -1,4 +1,4 @@
-// The shared treatment branches as one table over hand, foot and knee; the pain-free voice;
+// The shared treatment branches as one table over hand, foot, knee and heart; the pain-free voice;
 // the foot's one page; the knee's sacs and crack; and the tables the scenes rely on.
 #include <gtest/gtest.h>
 
@@ -69,17 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
         BranchCase{"hand", 1, 2, 1500 + 800, "shot", std::nullopt, true},
         BranchCase{"foot", 2, 4, 1500 + 800, "shot", std::nullopt, true},
         BranchCase{"knee", 1, 2, 1500 + 800, "shot", std::nullopt, true},
+        BranchCase{"heart", 1, 3, 1500 + 800, "shot", std::nullopt, true},
         BranchCase{"hand", 1, 3, 1000 + 300, "cutPicture", Vec2{0.48, 0.6}, true},
         BranchCase{"knee", 1, 3, 1000 + 300, "cutPicture", Vec2{0.55, 0.5}, true},
+        BranchCase{"heart", 2, 1, 1000 + 300, "cutPicture", Vec2{0.5, 0.4}, true},
         BranchCase{"hand", 1, 4, 0, "nailPicture", Vec2{0.5, 0.425}, false},
         BranchCase{"foot", 2, 2, 0, "nailPicture", Vec2{0.65, 0.5}, false},
         BranchCase{"hand", 1, 5, 500, "xray", Vec2{0.6, 0.6}, true},
         BranchCase{"foot", 1, 1, 500, "xray", Vec2{0.6, 0.6}, true},
         BranchCase{"knee", 1, 4, 500, "xray", Vec2{0.7, 0.5}, true},
+        BranchCase{"heart", 1, 5, 500, "xray", Vec2{0.7, 0.5}, true},
         BranchCase{"hand", 2, 1, 1000 + 500 + 300, "pusSac", Vec2{0.475, 0.55}, false},
         BranchCase{"foot", 2, 3, 1000 + 500 + 300, "pusSac", Vec2{0.65, 0.625}, false},
         BranchCase{"hand", 3, 2, 0, "bandagePicture", Vec2{0.5, 0.585}, true},
-        BranchCase{"knee", 3, 2, 0, "bandagePicture", Vec2{0.55, 0.5}, true}),
+        BranchCase{"knee", 3, 2, 0, "bandagePicture", Vec2{0.55, 0.5}, true},
+        BranchCase{"heart", 4, 2, 0, "bandagePicture", Vec2{0.52, 0.4}, true}),
     [](const auto& info) {
         return std::string(info.param.scene) + "_" + std::to_string(info.param.phase) +
                std::to_string(info.param.step);
@@ -233,7 +237,7 @@ TEST_F(Knee, ASacDrainedDuringTheFadeStaysGone) {
 // --- The tables ---
 
 TEST(BodyPartTables, EveryStepToolIsOnThePageItsPhaseShowsAndXrayIsThere) {
-    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec()}) {
+    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec(), HeartSpec()}) {
         SCOPED_TRACE(spec.scene);
         const RecordList& tools = data().*spec.tools;
         ASSERT_EQ(spec.phasePages.size(), spec.steps.size());

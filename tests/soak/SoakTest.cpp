@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "procedures/ProcedureScene.h"
+#include "tests/soak/Players.h"
 #include "tests/soak/SoakDriver.h"
 #include "tests/support/GameRig.h"
 
@@ -131,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(Checks, PlantedFault,
                          ::testing::Values(Planted{"leaky", "of removed scenes alive"},
                                            Planted{"sticky", "still held"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// From a fresh visit the soak's player leads each body-part scene through its end page and
+// home.
+TEST(Soak, ThePlayerTakesEveryBodyPartSceneHomeByItsEndPage) {
+    for (const char* scene : {"hand", "foot", "knee", "heart"}) {
+        SCOPED_TRACE(scene);
+        testing::GameRig g;
+        g.start();
+        g.shell().selectedChar = 3;
+        g.rig.gotoScene(scene);
+        g.rig.settle();
+        const engine::Scene* current = g.rig.currentScene();
+        ASSERT_TRUE(current);
+        const Player player = FindPlayer(*current);
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player(g), "");
+        EXPECT_EQ(g.rig.current(), "mainmenu");
+    }
+}
 
 }  // namespace
 }  // namespace medplay::soak

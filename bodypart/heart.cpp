@@ -1,0 +1,212 @@
+// The heart, "heart": the monitor, the EKG, the shot, the IV and an X-ray on the blinking
+// patient; the chest opened with one cut; the damaged valve clamped, cut out and replaced by
+// a tube with gel; the cut sewn and bandaged.
+#include "bodypart/bodypart.h"
+#include "content/data.h"
+#include "procedures/ProcedureAssets.h"
+#include "shell/audiodata.h"
+#include "surgery/HeartEffects.h"
+#include "surgery/Premedication.h"
+
+namespace medplay {
+
+namespace {
+
+using engine::Obj;
+using engine::Vec2;
+
+constexpr const char* kChestView = "Images/background/Trallis_Heart_BG1.png";
+constexpr const char* kValveView = "Images/background/Mirrowen_HeartBG.png";
+constexpr const char* kValvePicture = "Images/tools/Mirrowen_HeartValveDamaged.png";
+constexpr Vec2 kValveSize{123, 246};
+constexpr Vec2 kValveAt{0.705, 0.279};
+constexpr const char* kClampPicture = "Images/tools/Mirrowen_HeartClamp1.png";
+constexpr Vec2 kClampSize{146.5, 71.5};
+constexpr Vec2 kClampAt{0.58, 0.18};
+constexpr Vec2 kProngAt{0.78, 0.38};
+constexpr double kProngScale = 2;
+constexpr double kTubeScale = 2;
+constexpr double kEkgToolScale = 1.35;
+constexpr Vec2 kEkgFromSpot{60, 60};
+constexpr double kEkgMs = 4500;
+
+class Heart : public BodyPartScene {
+  public:
+    Heart(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
+        : BodyPartScene(ctx, shell, HeartSpec(), table), premedication_(*this, {"iv", "xray2"}) {
+        SetDropBranch("ekg", [this](const Obj& tool) { Ekg(tool); });
+        SetDropBranch("prong", [this](const Obj& tool) { Clamp(tool); });
+        SetDropBranch("scissors", [this](const Obj& tool) {
+            OntoValve(tool);
+            tool->isVisible = false;
+            if (valve_) valve_->isVisible = false;
+            CompleteStep(tool);
+        });
+        SetDropBranch("tube", [this](const Obj& tool) {
+            PlaySound(PLACE_SOUND);
+            tool->xScale = tool->yScale = kTubeScale;
+            OntoValve(tool);
+            CompleteStep(tool);
+        });
+        SetDropBranch("gel", [this](const Obj& tool) {
+            PlaySound(GEL_SOUND);
+            tool->isVisible = false;
+            OntoValve(tool);
+            CompleteStep(tool);
+        });
+        SetBodyPartPhase(2, [this](const Obj& device) {
+            ShowSecondView();
+            if (device) device->isVisible = false;
+            toolTray().SetTarget("scalpel", firstTarget("siteSpot"));
+        });
+        SetBodyPartPhase(3, [this](const Obj&) {
+            engine::Group& view = MakePhaseView();
+            Picture(view, kValveView, {content().W_, content().H_}, P(0.5, 0.5));
+            if (cutPicture()) cutPicture()->isVisible = false;
+            valve_ = Picture(view, kValvePicture, kValveSize, P(kValveAt));
+            valve_->name = "damagedValve";
+            toolTray().SetTarget("prong", firstTarget("clampSpot"));
+            // The valve stays the target once it is cut out and hidden.
+            for (const char* name : {"scissors", "tube", "gel"}) toolTray().SetTarget(name, valve_);
+        });
+        SetBodyPartPhase(4, [this](const Obj&) {
+            engine::Group& view = ShowSecondView();
+            if (const Obj cut = cutPicture()) {
+                const Vec2 at = ContentPosition(*cut);
+                view.insert(cut);
+                MoveToContent(*cut, at);
+                cut->isVisible = true;
+            }
+            stitching().Start();
+            toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
+            for (const char* name : {"prong", "tube"}) {
+                if (const Obj tool = tray().Find(name)) tool->isVisible = false;
+            }
+            if (clamp_) clamp_->isVisible = false;
+        });
+    }
+
+    const Obj& valve() const { return valve_; }
+    const Obj& clamp() const { return clamp_; }
+    const engine::GroupRef& ekgTrace() const { return trace_; }
+    const Premedication& premedication() const { return premedication_; }
+
+  protected:
+    // The heart has no nail or pus sac.
+    void MakeProblemPictures() override {}
+
+  private:
+    void OntoValve(const Obj& tool) {
+        if (valve_) MoveToContent(*tool, ContentPosition(*valve_));
+    }
+
+    void Ekg(const Obj& tool) {
+        const Obj spot = firstTarget("ekgSpot");
+        const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*tool);
+        tool->xScale = tool->yScale = kEkgToolScale;
+        MoveToContent(*tool, {c.x + kEkgFromSpot.x, c.y + kEkgFromSpot.y});
+        trace_ = ShowEkgTrace(*this, tool);
+        PlaySound(EKG_SOUND);
+        tween(tool, {.timeMs = kEkgMs,
+                     .onComplete =
+                         [this, tool] {
+                             shell().StopSoundEffect();
+                             CompleteStep(tool);
+                             CancelTag("ekg");
+                             if (trace_) trace_->removeSelf();
+                             trace_.reset();
+                             const ToolFields& f = tool->fields<ToolFields>();
+                             tool->xScale = tool->yScale = 1;
+                             tool->x = f.originalX;
+                             tool->y = f.originalY;
+                             tool->isVisible = true;
+                         },
+                     .tag = "animations"});
+    }
+
+    void Clamp(const Obj& prong) {
+        prong->rotation = 0;
+        prong->xScale = prong->yScale = kProngScale;
+        MoveToContent(*prong, P(kProngAt));
+        PlaySound(PLACE_SOUND);
+        clamp_ = StagePicture(kClampPicture, kClampSize);
+        clamp_->name = "clampPicture";
+        clamp_->xScale = clamp_->yScale = prong->xScale;
+        MoveToContent(*clamp_, P(kClampAt));
+        CompleteStep(prong);
+    }
+
+    Premedication premedication_;
+    Obj valve_;
+    Obj clamp_;
+    engine::GroupRef trace_;
+};
+
+FirstTarget Spot(const char* name, Vec2 f, std::vector<std::string> tools = {}) {
+    const ContentTable& t = data();
+    return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
+}
+
+}  // namespace
+
+BodyPartSpec HeartSpec() {
+    TreatmentValues v = bodypart::HandValues();
+    v.siteSpot = {0.55, 0.38};
+    v.shotSpot = {0.3, 0.55};
+    v.xraySpot = {0.45, 0.5};
+    v.bandageSpot = {0.485, 0.38};
+    v.shotScale = 0.25;
+    v.shotRotation = 0;
+    v.shot1Offset = v.shot2Offset = {0, 50};
+    v.scalpelStart = {0.45, 0.4};
+    v.cutAt = {0.5, 0.4};
+    v.slideDx = -20;
+    v.slideEndY = 0.7;
+    v.cutOnStage = true;
+    v.xrayEnd = {0.7, 0.5};
+    v.bandageAt = {0.52, 0.4};
+    // The shot spot lies further right and the IV spot higher for patients 2 and 3.
+    const ContentTable& t = data();
+    auto places = [&](double shotDx, double ivDy) {
+        return PatientArt{
+            .places = {{"shotSpot", {v.shotSpot.x * t.W_ + shotDx, v.shotSpot.y * t.H_}},
+                       {"ivSpot", {0.35 * t.W_, 0.72 * t.H_ + ivDy}}}};
+    };
+    return {.scene = "heart",
+            .steps = {{"xray2", "ekg", "shot", "iv", "xray"},
+                      {"scalpel"},
+                      {"prong", "scissors", "tube", "gel"},
+                      {"sew", "bandage"}},
+            .tools = &ContentTable::HEART_TOOLS,
+            .decorations = &ContentTable::HEART_OBJ,
+            .phasePages = {1, 1, 2, 2},
+            .blinkingPatient = true,
+            .spots = {Spot("ekgSpot", {0.6, 0.4}, {"xray2", "ekg"}),
+                      {.name = "shotSpot", .tools = {"shot"}},
+                      {.name = "ivSpot", .tools = {"iv"}},
+                      Spot("xraySpot", v.xraySpot, {"xray"}),
+                      Spot("siteSpot", v.siteSpot),
+                      Spot("clampSpot", {0.7, 0.2}),
+                      Spot("bandageSpot", v.bandageSpot)},
+            .patientPlaces = {places(0, 0), places(30, -50), places(30, -50)},
+            .placedDrops = {"iv"},
+            .secondView = kChestView,
+            .values = v};
+}
+
+engine::SceneFactory HeartFactory(Shell& shell, const ContentTable* table) {
+    return BodyPartFactory<Heart>(shell, table);
+}
+
+void AddHeartAssets(std::vector<AssetEntry>& out) {
+    const ContentTable& t = data();
+    AddFacesAssets(FacesPatient{}, t.W_, t.H_, out);
+    Premedication::AddAssets(out);
+    AddHeartEffectAssets(out);
+    AddPicture(out, kChestView, t.W_, t.H_);
+    AddPicture(out, kValveView, t.W_, t.H_);
+    AddPicture(out, kValvePicture, kValveSize.x, kValveSize.y);
+    AddPicture(out, kClampPicture, kClampSize.x, kClampSize.y);
+}
+
+}  // namespace medplay

@@ -29,7 +29,8 @@ PhasedSettings Settings(const BodyPartSpec& spec) {
     return {.onCreate = CreateRequest::Interstitial,
             .stethoscopeTools = {"scalpel", "shot", "puss"},
             .quietDrops = StepNames(spec.steps),
-            .phasePages = spec.phasePages};
+            .phasePages = spec.phasePages,
+            .faces = spec.faces};
 }
 
 ModeProfile Profile(const BodyPartSpec& spec, const ContentTable* table) {
@@ -46,16 +47,20 @@ ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTa
                            .at = Placement{f.x * table.W_, f.y * table.H_},
                            .tools = std::move(tools)};
     };
+    std::vector<FirstTarget> spots;
+    for (const BodyPartSpot& s : spec.spots) spots.push_back(spot(s.name.c_str(), s.at, s.tools));
+    if (spec.spots.empty()) {
+        spots = {spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
+                 spot("shotSpot", v.shotSpot, {"shot"}), spot("xraySpot", v.xraySpot, {"xray"}),
+                 spot("bandageSpot", v.bandageSpot, {"bandage"})};
+    }
     ProcedureDefinition def{
         .StepList = spec.steps,
         .toolTable = spec.tools,
         .decorationTable = spec.decorations,
         // The backdrop, then the decorations, then the patient.
         .decorationsBeneathPatient = true,
-        .firstTargets = {spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
-                         spot("shotSpot", v.shotSpot, {"shot"}),
-                         spot("xraySpot", v.xraySpot, {"xray"}),
-                         spot("bandageSpot", v.bandageSpot, {"bandage"})},
+        .firstTargets = std::move(spots),
         .unlistedTools = ToolListener::None,
         .toolPageCount = 3,
         .finish = FinishAction::EndPage,
@@ -100,6 +105,10 @@ int BodyPartScene::PainFreeVoice() const {
 // --- Building ---
 
 void BodyPartScene::BuildPatient(engine::Group& group) {
+    if (spec_.faces) {
+        PhasedProcedureScene::BuildPatient(group);
+        return;
+    }
     if (backdrop_) backdrop_->removeSelf();
     if (patientGroup()) patientGroup()->removeSelf();
     const ContentTable& t = content();
@@ -185,6 +194,7 @@ void BodyPartScene::AtFullBlack() {
 void BodyPartScene::FinishProcedure(const Obj& obj) {
     AtFullBlack();
     PhasedProcedureScene::FinishProcedure(obj);
+    ShowHappyFace(faces());
     if (body_) body_->isVisible = true;
     if (closeUp_) closeUp_->isVisible = false;
 }

@@ -38,6 +38,13 @@ struct TreatmentValues {
     engine::Vec2 bandageAt;
 };
 
+// A target the frame makes at the start, at fractions of W, H.
+struct BodyPartSpot {
+    std::string name;
+    engine::Vec2 at;
+    std::vector<std::string> tools;
+};
+
 // One scene of the frame, as data.
 struct BodyPartSpec {
     std::string scene;
@@ -51,6 +58,11 @@ struct BodyPartSpec {
     // At every full black (each phase entry and the finish) "ekg" is cancelled and
     // overlayGroup goes for the rest of the visit.
     bool fadeClearsOverlay = false;
+    // The blinking three-face patient instead of the close-up; its backdrop record is the
+    // form's.
+    std::optional<FacesPatient> faces;
+    // The targets made at the start; none: the spots of the treatment branches.
+    std::vector<BodyPartSpot> spots;
     // The limb close-up over the hidden full-body picture, and its field name.
     std::string closeUp;
     std::string closeUpName;
@@ -77,6 +89,10 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr const char* kBandagePicture = "Images/tools/Trallis_Tool_Bandage1.png";
     static constexpr engine::Vec2 kBandageSize{273, 274};
     static constexpr double kBandageScale = 1.6;
+    // The laser's beam, in the knee and the ear.
+    static constexpr const char* kBeamPicture = "Images/tools/beam.png";
+    static constexpr engine::Vec2 kBeamSize{175, 325};
+    static constexpr double kBeamRotation = -20;
     static constexpr double kSwabScale = 2.5;
     static constexpr double kScalpelScale = 2;
     static constexpr double kLegMs = 500;
@@ -94,9 +110,10 @@ class BodyPartScene : public PhasedProcedureScene {
     BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
                   const ContentTable* table);
 
-    // The backdrop, then the full-body picture (hidden) under the limb close-up.
+    // The backdrop, then the full-body picture (hidden) under the limb close-up; or the
+    // blinking faces.
     void BuildPatient(engine::Group& group) override;
-    // The frame's close, then the whole patient instead of the close-up.
+    // The frame's close, then the whole patient instead of the close-up (the happy face).
     void FinishProcedure(const engine::Obj& obj) override;
     // The frame's exit, then every picture still on the stage above the view goes.
     void exit() override;
@@ -151,9 +168,10 @@ class BodyPartScene : public PhasedProcedureScene {
     void Drain(const engine::Obj& syringe, const engine::Obj& sac, std::function<void()> drained);
     // Waits ms (tag "animations") and then runs `then`.
     void Wait(double ms, std::function<void()> then);
+    // The full-black work of the scene's table.
+    void AtFullBlack();
 
   private:
-    void AtFullBlack();
     // Leg i of the swab's path, then the next; after the last, the fade and the release.
     void SwabLeg(const engine::Obj& bottle, std::size_t i);
 

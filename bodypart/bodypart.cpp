@@ -19,11 +19,12 @@ engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene
     if (scene == "hand") return HandFactory(shell, table);
     if (scene == "foot") return FootFactory(shell, table);
     if (scene == "knee") return KneeFactory(shell, table);
+    if (scene == "ear") return EarFactory(shell, table);
     return {};
 }
 
 void RegisterBodyPartScenes(Shell& shell) {
-    for (const char* scene : {"hand", "foot", "knee"}) {
+    for (const char* scene : {"hand", "foot", "knee", "ear"}) {
         shell.engine().scenes().registerScene(scene, BodyPartSceneFactory(shell, scene, &data()));
     }
 }
@@ -47,7 +48,9 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     }
     AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
     AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
+    AddPicture(out, S::kBeamPicture, S::kBeamSize.x, S::kBeamSize.y);
     AddKneeAssets(out);
+    AddEarAssets(out);
 }
 
 }  // namespace medplay

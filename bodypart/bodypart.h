@@ -1,4 +1,4 @@
-// The body-part treatment scenes "hand", "foot" and "knee", opened by their names.
+// The body-part treatment scenes "hand", "foot", "knee" and "ear", opened by their names.
 #pragma once
 
 #include <string>
@@ -10,25 +10,28 @@
 
 namespace medplay {
 
-// The three scenes, on the standard table. The factories keep the shell by reference.
+// The four scenes, on the standard table. The factories keep the shell by reference.
 void RegisterBodyPartScenes(Shell& shell);
 // Every picture the body-part scenes build in code, for the asset manifest.
 void AddBodyPartAssets(std::vector<AssetEntry>& out);
 
-// The scene of that name ("hand", "foot", "knee") on the table; null for another name.
+// The scene of that name ("hand", "foot", "knee", "ear") on the table; null for another name.
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
                                           const ContentTable* table);
 // The scene's table of the frame, values included.
 BodyPartSpec HandSpec();
 BodyPartSpec FootSpec();
 BodyPartSpec KneeSpec();
+BodyPartSpec EarSpec();
 
 engine::SceneFactory HandFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory FootFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory KneeFactory(Shell& shell, const ContentTable* table);
+engine::SceneFactory EarFactory(Shell& shell, const ContentTable* table);
 
-// The knee's own pictures.
+// The knee's and the ear's own pictures.
 void AddKneeAssets(std::vector<AssetEntry>& out);
+void AddEarAssets(std::vector<AssetEntry>& out);
 
 namespace bodypart {
 

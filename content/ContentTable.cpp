@@ -73,6 +73,9 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         List("FOOT_TOOLS", t.FOOT_TOOLS),
         List("KNEE_OBJ", t.KNEE_OBJ),
         List("KNEE_TOOLS", t.KNEE_TOOLS),
+        Single("EAR_BG", t.EAR_BG),
+        List("EAR_OBJ", t.EAR_OBJ),
+        List("EAR_TOOLS", t.EAR_TOOLS),
     };
 }
 

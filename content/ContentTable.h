@@ -112,6 +112,9 @@ struct ContentTable {
     RecordList FOOT_TOOLS;
     RecordList KNEE_OBJ;
     RecordList KNEE_TOOLS;
+    std::optional<LayoutRecord> EAR_BG;
+    RecordList EAR_OBJ;
+    RecordList EAR_TOOLS;
 
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;

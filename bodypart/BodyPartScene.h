@@ -88,6 +88,10 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr const char* kBandagePicture = "Images/tools/Trallis_Tool_Bandage1.png";
     static constexpr engine::Vec2 kBandageSize{273, 274};
     static constexpr double kBandageScale = 1.6;
+    // The laser's beam, in the knee and the ear.
+    static constexpr const char* kBeamPicture = "Images/tools/beam.png";
+    static constexpr engine::Vec2 kBeamSize{175, 325};
+    static constexpr double kBeamRotation = -20;
     static constexpr double kSwabScale = 2.5;
     static constexpr double kScalpelScale = 2;
     static constexpr double kLegMs = 500;
@@ -164,9 +168,10 @@ class BodyPartScene : public PhasedProcedureScene {
     void Drain(const engine::Obj& syringe, const engine::Obj& sac, std::function<void()> drained);
     // Waits ms (tag "animations") and then runs `then`.
     void Wait(double ms, std::function<void()> then);
+    // The full-black work of the scene's table.
+    void AtFullBlack();
 
   private:
-    void AtFullBlack();
     // Leg i of the swab's path, then the next; after the last, the fade and the release.
     void SwabLeg(const engine::Obj& bottle, std::size_t i);
 

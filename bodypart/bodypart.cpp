@@ -20,11 +20,12 @@ engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene
     if (scene == "foot") return FootFactory(shell, table);
     if (scene == "knee") return KneeFactory(shell, table);
     if (scene == "heart") return HeartFactory(shell, table);
+    if (scene == "ear") return EarFactory(shell, table);
     return {};
 }
 
 void RegisterBodyPartScenes(Shell& shell) {
-    for (const char* scene : {"hand", "foot", "knee", "heart"}) {
+    for (const char* scene : {"hand", "foot", "knee", "heart", "ear"}) {
         shell.engine().scenes().registerScene(scene, BodyPartSceneFactory(shell, scene, &data()));
     }
 }
@@ -48,8 +49,10 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     }
     AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
     AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
+    AddPicture(out, S::kBeamPicture, S::kBeamSize.x, S::kBeamSize.y);
     AddKneeAssets(out);
     AddHeartAssets(out);
+    AddEarAssets(out);
 }
 
 }  // namespace medplay

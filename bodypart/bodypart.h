@@ -1,4 +1,4 @@
-// The body-part treatment scenes "hand", "foot", "knee" and "heart", opened by their names.
+// The body-part treatment scenes "hand", "foot", "knee", "heart" and "ear", opened by their names.
 #pragma once
 
 #include <string>
@@ -15,7 +15,8 @@ void RegisterBodyPartScenes(Shell& shell);
 // Every picture the body-part scenes build in code, for the asset manifest.
 void AddBodyPartAssets(std::vector<AssetEntry>& out);
 
-// The scene of that name ("hand", "foot", "knee", "heart") on the table; null for another name.
+// The scene of that name ("hand", "foot", "knee", "heart", "ear") on the table; null for another
+// name.
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
                                           const ContentTable* table);
 // The scene's table of the frame, values included.
@@ -23,15 +24,18 @@ BodyPartSpec HandSpec();
 BodyPartSpec FootSpec();
 BodyPartSpec KneeSpec();
 BodyPartSpec HeartSpec();
+BodyPartSpec EarSpec();
 
 engine::SceneFactory HandFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory FootFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory KneeFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory HeartFactory(Shell& shell, const ContentTable* table);
+engine::SceneFactory EarFactory(Shell& shell, const ContentTable* table);
 
-// The knee's and the heart's own pictures.
+// The knee's, the heart's and the ear's own pictures.
 void AddKneeAssets(std::vector<AssetEntry>& out);
 void AddHeartAssets(std::vector<AssetEntry>& out);
+void AddEarAssets(std::vector<AssetEntry>& out);
 
 namespace bodypart {
 

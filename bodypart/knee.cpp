@@ -29,9 +29,6 @@ constexpr std::array<Sac, 3> kSacs{{
     {"Images/problems/Trallis_PussSack2a.png", {0.55, 0.53}},
     {"Images/problems/Trallis_PussSack1a.png", {0.45, 0.37}},
 }};
-constexpr const char* kBeamPicture = "Images/tools/beam.png";
-constexpr Vec2 kBeamSize{175, 325};
-constexpr double kBeamRotation = -20;
 constexpr Vec2 kLaserFromCrack{100, 280};
 constexpr Vec2 kBeamFromLaser{-57, -180};
 constexpr double kCrackFadeMs = 3000;
@@ -176,7 +173,6 @@ engine::SceneFactory KneeFactory(Shell& shell, const ContentTable* table) {
 void AddKneeAssets(std::vector<AssetEntry>& out) {
     AddPicture(out, kCrackPicture, kCrackSize.x, kCrackSize.y);
     for (const Sac& sac : kSacs) AddPicture(out, sac.picture, kSacSize.x, kSacSize.y);
-    AddPicture(out, kBeamPicture, kBeamSize.x, kBeamSize.y);
 }
 
 }  // namespace medplay

@@ -88,6 +88,9 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         List("PAMPER_TOOLS", t.PAMPER_TOOLS),
         List("HEART_OBJ", t.HEART_OBJ),
         List("HEART_TOOLS", t.HEART_TOOLS),
+        Single("EAR_BG", t.EAR_BG),
+        List("EAR_OBJ", t.EAR_OBJ),
+        List("EAR_TOOLS", t.EAR_TOOLS),
     };
 }
 

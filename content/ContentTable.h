@@ -128,6 +128,9 @@ struct ContentTable {
     RecordList KNEE_TOOLS;
     RecordList HEART_OBJ;
     RecordList HEART_TOOLS;
+    std::optional<LayoutRecord> EAR_BG;
+    RecordList EAR_OBJ;
+    RecordList EAR_TOOLS;
 
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;

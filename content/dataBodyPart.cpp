@@ -1,5 +1,5 @@
 // Body-part treatment content: the shared backdrop and the trays of the hand, foot, knee and
-// heart.
+// heart, and the ear's backdrop and trays.
 #include <initializer_list>
 
 #include "content/TableBuilders.h"
@@ -49,6 +49,24 @@ constexpr TrayTool kScissors{"scissors", "Mirrowen_Scissors.png", 60, 140};
 constexpr TrayTool kTube{"tube", "Mirrowen_HeartTube.png", 40, 120};
 constexpr TrayTool kGel{"gel", "Mirrowen_HeartGel.png", 50, 150};
 
+// The ear's tools stand higher than the row: the tallest clears the banner strip, and the
+// cleaning tools' hit rectangles, well above them, lie off every problem of the patient files
+// while the tools rest (laser and burn far to the sides).
+constexpr double kEarRowY = 0.86;
+struct EarTool {
+    TrayTool tool;
+    double x;  // fraction of W
+    int page;
+};
+constexpr EarTool kEarTools[] = {
+    {{"mask", "Trallis_Tool_OxygenMask.png", 110, 110}, 0.3, 1},
+    {{"camera", "Trallis_Tool_Camera.png", 120, 100}, 0.7, 1},
+    {{"burn", "Trallis_Tool_Burn.png", 60, 170}, 0.13, 2},
+    {{"water_sprayer", "Trallis_Tool_WaterSprayer.png", 80, 160}, 0.39, 2},
+    {{"suction", "Trallis_Tool_Suction.png", 50, 180}, 0.62, 2},
+    {{"laser", "Trallis_Tool_Laser.png", 60, 170}, 0.91, 2},
+};
+
 }  // namespace
 
 void AddBodyPartTables(ContentTable& t) {
@@ -68,6 +86,17 @@ void AddBodyPartTables(ContentTable& t) {
     t.HEART_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
     AddRow(t.HEART_TOOLS, t, 1, {kMonitor, kEkg, kShot, kIv, kXray, kScalpel});
     AddRow(t.HEART_TOOLS, t, 2, {kProng, kScissors, kTube, kGel, kSew, kBandage});
+    t.EAR_BG = Backdrop(t, "Images/background/Trallis_Ear_Room.png");
+    t.EAR_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    for (const EarTool& e : kEarTools) {
+        t.EAR_TOOLS.push_back({.IMG = ToolPath(e.tool.file),
+                               .W = e.tool.w,
+                               .H = e.tool.h,
+                               .X = e.x * t.W_,
+                               .Y = kEarRowY * t.H_,
+                               .NAME = e.tool.name,
+                               .page = e.page});
+    }
 }
 
 }  // namespace medplay::content_detail

@@ -88,18 +88,6 @@ void Destroy(const Obj& problem, KitFields& f) {
     f.destroyed = true;
 }
 
-// Alpha follows from the whole hits taken, so a fade never drifts past its last step.
-void FadeHit(const Obj& problem, KitFields& f, int hitsToClear) {
-    if (f.hits == 0) f.alphaBeforeHits = problem->alpha;
-    ++f.hits;
-    const double left = f.alphaBeforeHits - static_cast<double>(f.hits) / hitsToClear;
-    if (left <= 1e-9) {
-        Destroy(problem, f);
-    } else {
-        problem->alpha = left;
-    }
-}
-
 // The first problem the rule treats under the hit box.
 Obj FindProblem(const Assets& problems, const Obj& hitbox, const Rule& rule) {
     for (const auto& [name, problem] : problems) {
@@ -294,6 +282,18 @@ void MoveCarriedInto(const Obj& tool, KitFields& tf, const Obj& tray, engine::Ve
 }
 
 }  // namespace
+
+// Alpha follows from the whole hits taken, so a fade never drifts past its last step.
+void FadeHit(const engine::Obj& problem, KitFields& f, int hitsToClear) {
+    if (f.hits == 0) f.alphaBeforeHits = problem->alpha;
+    ++f.hits;
+    const double left = f.alphaBeforeHits - static_cast<double>(f.hits) / std::max(1, hitsToClear);
+    if (left <= 1e-9) {
+        Destroy(problem, f);
+    } else {
+        problem->alpha = left;
+    }
+}
 
 bool isColliding(const Obj& a, const Obj& b) {
     return engine::OverlapsWithMargin(a, b, 0, 0);

@@ -26,6 +26,10 @@ inline constexpr const char* kAttachPliers = "attach_pliars";
 // has left the display.
 bool isColliding(const engine::Obj& a, const engine::Obj& b);
 
+// One hit of a fade that clears a problem at full alpha in hitsToClear hits: the alpha is
+// derived from the whole hits taken; at 0 the problem is destroyed.
+void FadeHit(const engine::Obj& problem, KitFields& f, int hitsToClear);
+
 // Runs the rule of the tool's name on problems (which the water level rule updates: its
 // "water" entry), then the mini-tray drop. A tool of a name without a rule only drops. The
 // stage word "procedure3" draws the water larger and higher; the view mode "microscopic"

@@ -16,7 +16,7 @@ namespace medplay::testing {
 
 class BodyPartRig {
   public:
-    BodyPartRig() : player(g.rig) {
+    explicit BodyPartRig(engine::RigOptions o = {}) : g(std::move(o)), player(g.rig) {
         g.game.setFailAdLoads(true);
         g.start();
         g.rig.settle();

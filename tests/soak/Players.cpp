@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "baby/BabyCareScene.h"
+#include "bodypart/ear.h"
 #include "engine/ads/StandInNetwork.h"
 #include "followup/eat.h"
 #include "followup/lab.h"
@@ -16,6 +17,7 @@
 #include "procedures/ProcedureScene.h"
 #include "puppy/CareScene.h"
 #include "surgery/SurgeryScene.h"
+#include "tests/support/EarCleaner.h"
 #include "tests/support/GestureHand.h"
 
 namespace medplay::soak {
@@ -291,6 +293,12 @@ std::string SolveSteps(testing::GameRig& g) {
         auto waitFor = [&](double ms) { return rig.advanceUntil(moved, ms); };
 
         const std::string step = s->CurrentStepName();
+        // The ear's cleaning, past its step list: each problem under its tool.
+        if (auto* ear = dynamic_cast<Ear*>(s); ear && step.empty() && !ear->cleaning().finished()) {
+            rig.advanceUntil([&] { return ear->cleaning().watching(); }, 3000);
+            if (ear->cleaning().watching()) testing::CleanEar(rig, *ear);
+            if (rig.advanceUntil([&] { return ear->gameplayPage() >= 3; }, 3000)) continue;
+        }
         if (step.empty()) {
             if (waitFor(3000)) continue;
             break;

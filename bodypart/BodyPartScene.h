@@ -189,7 +189,7 @@ class BodyPartScene : public PhasedProcedureScene {
 // The definition, profile and settings the frame takes from a spec.
 ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table);
 
-// A factory of scene T (a BodyPartScene built from the spec and a table); the table is
+// A factory of scene T (a BodyPartScene built from its BodyPartSpec and a table); the table is
 // data() unless a test passes another.
 template <class T>
 engine::SceneFactory BodyPartFactory(Shell& shell, const ContentTable* table) {

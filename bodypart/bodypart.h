@@ -10,7 +10,7 @@
 
 namespace medplay {
 
-// The four scenes, on the standard table. The factories keep the shell by reference.
+// The five scenes, on the standard table. The factories keep the shell by reference.
 void RegisterBodyPartScenes(Shell& shell);
 // Every picture the body-part scenes build in code, for the asset manifest.
 void AddBodyPartAssets(std::vector<AssetEntry>& out);

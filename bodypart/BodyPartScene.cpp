@@ -6,6 +6,7 @@
 
 #include "engine/DisplayHelper.h"
 #include "shell/audiodata.h"
+#include "surgery/HeartEffects.h"
 
 namespace medplay {
 
@@ -88,8 +89,9 @@ BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, Body
     static const std::map<std::string, Branch> kBranches = {
         {"betadine", &BodyPartScene::SwabSite},  {"shot", &BodyPartScene::PainFreeShot},
         {"scalpel", &BodyPartScene::SliceCut},   {"xray", &BodyPartScene::SlideXray},
-        {"tweezer", &BodyPartScene::PullNail},   {"puss", &BodyPartScene::DrainPusSac},
-        {"bandage", &BodyPartScene::LayBandage},
+        {"tweezer", &BodyPartScene::TakeOut},    {"puss", &BodyPartScene::DrainPusSac},
+        {"bandage", &BodyPartScene::LayBandage}, {"ekg", &BodyPartScene::RunMonitor},
+        {"mask", &BodyPartScene::PutOnMask},
     };
     for (const std::string& name : StepNames(spec_.steps)) {
         if (auto it = kBranches.find(name); it != kBranches.end()) {
@@ -305,6 +307,9 @@ void BodyPartScene::SliceCut(const Obj& scalpel) {
     if (v.cutOnStage) {
         cut_ = StagePicture(kCutPicture, kCutSize);
         MoveToContent(*cut_, P(v.cutAt));
+    } else if (v.cutInView) {
+        cut_ = Picture(phaseView() ? *phaseView() : MakePhaseView(), kCutPicture, kCutSize,
+                       P(v.cutAt));
     } else {
         cut_ = Picture(*overlayGroup(), kCutPicture, kCutSize, P(v.cutAt));
     }
@@ -336,10 +341,46 @@ void BodyPartScene::SlideXray(const Obj& device) {
                    .tag = "animations"});
 }
 
-void BodyPartScene::PullNail(const Obj& tweezer) {
+void BodyPartScene::TakeOut(const Obj& tweezer) {
     tweezer->isVisible = false;
-    if (nail_) nail_->isVisible = false;
+    if (const Obj& taken = tweezer->fields<ToolFields>().targetArea) taken->isVisible = false;
     CompleteStep(tweezer);
+}
+
+void BodyPartScene::RunMonitor(const Obj& monitor) {
+    const TreatmentValues& v = spec_.values;
+    const Obj spot = firstTarget("ekgSpot");
+    const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*monitor);
+    if (v.ekgScale > 0) monitor->xScale = monitor->yScale = v.ekgScale;
+    if (v.ekgOnPatient && overlayGroup()) overlayGroup()->insert(monitor);
+    MoveToContent(*monitor, {c.x + kEkgFromSpot.x, c.y + kEkgFromSpot.y});
+    trace_ = ShowEkgTrace(*this, monitor);
+    PlaySound(EKG_SOUND);
+    Wait(kEkgMs, [this, monitor] {
+        shell().StopSoundEffect();
+        CancelTag("ekg");
+        if (trace_) trace_->removeSelf();
+        trace_.reset();
+        if (spec_.values.ekgOnPatient) {
+            monitor->isVisible = false;
+        } else {
+            const ToolFields& f = monitor->fields<ToolFields>();
+            monitor->xScale = monitor->yScale = 1;
+            monitor->x = f.originalX;
+            monitor->y = f.originalY;
+            monitor->isVisible = true;
+        }
+        CompleteStep(monitor);
+    });
+}
+
+void BodyPartScene::PutOnMask(const Obj& mask) {
+    mask->isVisible = false;
+    const double left = patient() > 1 ? kMaskLeft : 0;
+    const Vec2 at = P(kMaskAt);
+    const Obj pic = Picture(*overlayGroup(), kMaskPicture, kMaskSize, {at.x - left, at.y});
+    pic->name = "oxygenMask";
+    CompleteStep(mask);
 }
 
 void BodyPartScene::DrainPusSac(const Obj& syringe) {
@@ -379,8 +420,8 @@ void BodyPartScene::LayBandage(const Obj& bandage) {
     PlaySound(BANDAGE_SOUND);
     bandage->isVisible = false;
     engine::Group& into = phaseView() ? *phaseView() : MakePhaseView();
-    const Obj pic =
-        Picture(into, kBandagePicture, kBandageSize, P(spec_.values.bandageAt), kBandageScale);
+    const Obj pic = Picture(into, kBandagePicture, kBandageSize, P(spec_.values.bandageAt),
+                            spec_.values.bandageScale);
     pic->name = "bandagePicture";
     CompleteStep(bandage);
 }

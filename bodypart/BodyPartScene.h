@@ -34,10 +34,17 @@ struct TreatmentValues {
     double slideEndY = 0.8;
     // The cut lies directly on the stage above the view instead of in overlayGroup.
     bool cutOnStage = false;
+    // The cut lies in the current phaseView instead of in overlayGroup.
+    bool cutInView = false;
     engine::Vec2 xrayEnd;
     // The problem pictures made just before the "xray" record.
     engine::Vec2 nailAt, pusSacAt;
     engine::Vec2 bandageAt;
+    double bandageScale = 1.6;
+    // The EKG monitor's scale from its drop until it is done (0: its own), and whether it
+    // is laid on the patient (overlayGroup) and hidden when done instead of going home.
+    double ekgScale = 0;
+    bool ekgOnPatient = false;
 };
 
 // One scene of the frame, as data.
@@ -68,6 +75,8 @@ struct BodyPartSpec {
     // The second picture of the limb, the backdrop of the phase-2 view.
     std::string secondView;
     const StitchOffsets* stitches = &kStitchOffsets;
+    // How long after a stitch point is reached the needle gets the next one.
+    double stitchGapMs = 0;
     TreatmentValues values;
 };
 
@@ -87,7 +96,13 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr engine::Vec2 kDrainedSize{77.7, 222};
     static constexpr const char* kBandagePicture = "Images/tools/Trallis_Tool_Bandage1.png";
     static constexpr engine::Vec2 kBandageSize{273, 274};
-    static constexpr double kBandageScale = 1.6;
+    static constexpr const char* kMaskPicture = "Images/tools/Trallis_Tool_Oxygen.png";
+    static constexpr engine::Vec2 kMaskSize{528, 539};
+    static constexpr engine::Vec2 kMaskAt{0.745, 0.45};
+    // Patients 2 and 3 wear the mask this much further left.
+    static constexpr double kMaskLeft = 10;
+    static constexpr double kEkgMs = 4500;
+    static constexpr engine::Vec2 kEkgFromSpot{60, 60};
     // The laser's beam, in the knee and the ear.
     static constexpr const char* kBeamPicture = "Images/tools/beam.png";
     static constexpr engine::Vec2 kBeamSize{175, 325};
@@ -123,7 +138,11 @@ class BodyPartScene : public PhasedProcedureScene {
     void PainFreeShot(const engine::Obj& syringe);
     void SliceCut(const engine::Obj& scalpel);
     void SlideXray(const engine::Obj& device);
-    void PullNail(const engine::Obj& tweezer);
+    // The tweezer takes its target away (the nail, the keys).
+    void TakeOut(const engine::Obj& tweezer);
+    // The monitor beside "ekgSpot" with its running trace for kEkgMs.
+    void RunMonitor(const engine::Obj& monitor);
+    void PutOnMask(const engine::Obj& mask);
     void DrainPusSac(const engine::Obj& syringe);
     void LayBandage(const engine::Obj& bandage);
 
@@ -146,6 +165,8 @@ class BodyPartScene : public PhasedProcedureScene {
     const engine::Obj& body() const { return body_; }
     const engine::Obj& closeUpPicture() const { return closeUp_; }
     const engine::Obj& backdropPicture() const { return backdrop_; }
+    // The EKG trace while the monitor runs, else null.
+    const engine::GroupRef& ekgTrace() const { return trace_; }
 
   protected:
     // EnterPhase of the phase, after the full-black work of the scene's table.
@@ -184,6 +205,7 @@ class BodyPartScene : public PhasedProcedureScene {
     engine::Obj closeUp_;
     engine::Obj backdrop_;
     std::vector<engine::Obj> stagePictures_;
+    engine::GroupRef trace_;
 };
 
 // The definition, profile and settings the frame takes from a spec.

@@ -22,7 +22,9 @@ void Stitching::Advance(int reached) {
     if (n > kPoints) {
         s.ShowHintArrow(nullptr);
         if (!sew) return;
+        // The sparkle plays at the centre: the last point has no place any more.
         s.CompleteStep(sew);
+        sew->fields<ToolFields>().targetArea.reset();
         s.EndDrag(sew);
         ToolFields& f = sew->fields<ToolFields>();
         sew->x = f.originalX;
@@ -55,10 +57,29 @@ void Stitching::Advance(int reached) {
     engine::MoveToContent(*point, {at.x + o.dx, at.y + o.dy});
     stitchPoint_ = point;
     if (!sew) return;
+    const double gap = s.spec().stitchGapMs;
+    if (n == 1 || gap <= 0) {
+        Give(sew, point, n);
+        return;
+    }
+    // Until the gap is over the needle has no point: neither the removed one nor the new.
+    sew->fields<ToolFields>().targetArea.reset();
+    s.ShowHintArrow(nullptr);
+    const std::weak_ptr<engine::DisplayObject> weak = point;
+    s.tween(point, {.timeMs = gap,
+                    .onComplete =
+                        [this, sew, weak, n] {
+                            const engine::Obj p = weak.lock();
+                            if (p && p->exists() && p == stitchPoint_) Give(sew, p, n);
+                        },
+                    .tag = "animations"});
+}
+
+void Stitching::Give(const engine::Obj& sew, const engine::Obj& point, int n) {
     sew->fields<ToolFields>().targetArea = point;
     if (n > 1) {
-        s.ShowHintArrow(nullptr);
-        s.ShowHintArrow(sew);
+        scene_.ShowHintArrow(nullptr);
+        scene_.ShowHintArrow(sew);
     }
 }
 

@@ -20,8 +20,9 @@ class Stitching {
 
     // Point 1 is set up around the scene's cut picture.
     void Start() { Advance(0); }
-    // The held needle reached the current point: the next one is set up, or after the tenth
-    // the sew step is done and the needle goes back to its tray place.
+    // The held needle reached the current point: the next one is set up (given to the needle
+    // after the scene's stitch gap), or after the tenth the sew step is done and the needle
+    // goes back to its tray place.
     void Reached() { Advance(point_); }
 
     // The current point's number, 0 before the start, past kPoints once done.
@@ -32,6 +33,8 @@ class Stitching {
 
   private:
     void Advance(int reached);
+    // The point becomes the needle's target, with the arrow beside it from point 2 on.
+    void Give(const engine::Obj& sew, const engine::Obj& point, int n);
 
     BodyPartScene& scene_;
     const StitchOffsets& offsets_;

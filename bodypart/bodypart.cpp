@@ -12,6 +12,20 @@ std::string FullBody(int n) {
     return "Images/patient/Trallis_Patient" + std::to_string(n) + "c.png";
 }
 
+FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools) {
+    const ContentTable& t = data();
+    return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
+}
+
+std::vector<PatientArt> ShotAndIvPlaces(engine::Vec2 shot, engine::Vec2 iv) {
+    const ContentTable& t = data();
+    auto places = [&](double shotDx, double ivDy) {
+        return PatientArt{.places = {{"shotSpot", {shot.x * t.W_ + shotDx, shot.y * t.H_}},
+                                     {"ivSpot", {iv.x * t.W_, iv.y * t.H_ + ivDy}}}};
+    };
+    return {places(0, 0), places(30, -50), places(30, -50)};
+}
+
 }  // namespace bodypart
 
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
@@ -21,11 +35,12 @@ engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene
     if (scene == "knee") return KneeFactory(shell, table);
     if (scene == "heart") return HeartFactory(shell, table);
     if (scene == "ear") return EarFactory(shell, table);
+    if (scene == "stomach") return StomachFactory(shell, table);
     return {};
 }
 
 void RegisterBodyPartScenes(Shell& shell) {
-    for (const char* scene : {"hand", "foot", "knee", "heart", "ear"}) {
+    for (const char* scene : {"hand", "foot", "knee", "heart", "ear", "stomach"}) {
         shell.engine().scenes().registerScene(scene, BodyPartSceneFactory(shell, scene, &data()));
     }
 }
@@ -50,9 +65,11 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
     AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
     AddPicture(out, S::kBeamPicture, S::kBeamSize.x, S::kBeamSize.y);
+    AddPicture(out, S::kMaskPicture, S::kMaskSize.x, S::kMaskSize.y);
     AddKneeAssets(out);
     AddHeartAssets(out);
     AddEarAssets(out);
+    AddStomachAssets(out);
 }
 
 }  // namespace medplay

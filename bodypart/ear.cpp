@@ -11,14 +11,6 @@ using engine::Obj;
 
 Ear::Ear(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
     : BodyPartScene(ctx, shell, EarSpec(), table), cleaning_(*this) {
-    SetDropBranch("mask", [this](const Obj& mask) {
-        mask->isVisible = false;
-        const double left = patient() > 1 ? kMaskLeft : 0;
-        const engine::Vec2 at = P(kMaskAt);
-        const Obj pic = Picture(*overlayGroup(), kMaskPicture, kMaskSize, {at.x - left, at.y});
-        pic->name = "oxygenMask";
-        CompleteStep(mask);
-    });
     SetDropBranch("camera", [this](const Obj& camera) {
         camera->isVisible = false;
         CompleteStep(camera);
@@ -78,7 +70,6 @@ void AddEarAssets(std::vector<AssetEntry>& out) {
     AddFacesAssets(FacesPatient{}, t.W_, t.H_, out);
     for (int n = 1; n <= kFacePatients; ++n) AddPicture(out, Ear::EarView(n), t.W_, t.H_);
     AddPicture(out, CleaningPhase::kBackdrop, t.W_, t.H_);
-    AddPicture(out, Ear::kMaskPicture, Ear::kMaskSize.x, Ear::kMaskSize.y);
 }
 
 }  // namespace medplay

@@ -9,11 +9,6 @@ namespace medplay {
 
 class Ear : public BodyPartScene {
   public:
-    static constexpr const char* kMaskPicture = "Images/tools/Trallis_Tool_Oxygen.png";
-    static constexpr engine::Vec2 kMaskSize{528, 539};
-    static constexpr engine::Vec2 kMaskAt{0.745, 0.45};
-    // Patients 2 and 3 wear the mask this much further left.
-    static constexpr double kMaskLeft = 10;
     static constexpr engine::Vec2 kCameraSpot{0.3, 0.5};
 
     Ear(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table);

@@ -26,15 +26,11 @@ constexpr Vec2 kClampAt{0.58, 0.18};
 constexpr Vec2 kProngAt{0.78, 0.38};
 constexpr double kProngScale = 2;
 constexpr double kTubeScale = 2;
-constexpr double kEkgToolScale = 1.35;
-constexpr Vec2 kEkgFromSpot{60, 60};
-constexpr double kEkgMs = 4500;
 
 class Heart : public BodyPartScene {
   public:
     Heart(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
         : BodyPartScene(ctx, shell, HeartSpec(), table), premedication_(*this, {"iv", "xray2"}) {
-        SetDropBranch("ekg", [this](const Obj& tool) { Ekg(tool); });
         SetDropBranch("prong", [this](const Obj& tool) { Clamp(tool); });
         SetDropBranch("scissors", [this](const Obj& tool) {
             OntoValve(tool);
@@ -88,7 +84,6 @@ class Heart : public BodyPartScene {
 
     const Obj& valve() const { return valve_; }
     const Obj& clamp() const { return clamp_; }
-    const engine::GroupRef& ekgTrace() const { return trace_; }
     const Premedication& premedication() const { return premedication_; }
 
   protected:
@@ -98,30 +93,6 @@ class Heart : public BodyPartScene {
   private:
     void OntoValve(const Obj& tool) {
         if (valve_) MoveToContent(*tool, ContentPosition(*valve_));
-    }
-
-    void Ekg(const Obj& tool) {
-        const Obj spot = firstTarget("ekgSpot");
-        const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*tool);
-        tool->xScale = tool->yScale = kEkgToolScale;
-        MoveToContent(*tool, {c.x + kEkgFromSpot.x, c.y + kEkgFromSpot.y});
-        trace_ = ShowEkgTrace(*this, tool);
-        PlaySound(EKG_SOUND);
-        tween(tool, {.timeMs = kEkgMs,
-                     .onComplete =
-                         [this, tool] {
-                             shell().StopSoundEffect();
-                             CompleteStep(tool);
-                             CancelTag("ekg");
-                             if (trace_) trace_->removeSelf();
-                             trace_.reset();
-                             const ToolFields& f = tool->fields<ToolFields>();
-                             tool->xScale = tool->yScale = 1;
-                             tool->x = f.originalX;
-                             tool->y = f.originalY;
-                             tool->isVisible = true;
-                         },
-                     .tag = "animations"});
     }
 
     void Clamp(const Obj& prong) {
@@ -139,17 +110,12 @@ class Heart : public BodyPartScene {
     Premedication premedication_;
     Obj valve_;
     Obj clamp_;
-    engine::GroupRef trace_;
 };
-
-FirstTarget Spot(const char* name, Vec2 f, std::vector<std::string> tools = {}) {
-    const ContentTable& t = data();
-    return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
-}
 
 }  // namespace
 
 BodyPartSpec HeartSpec() {
+    using bodypart::Spot;
     TreatmentValues v = bodypart::HandValues();
     v.siteSpot = {0.55, 0.38};
     v.shotSpot = {0.3, 0.55};
@@ -165,13 +131,7 @@ BodyPartSpec HeartSpec() {
     v.cutOnStage = true;
     v.xrayEnd = {0.7, 0.5};
     v.bandageAt = {0.52, 0.4};
-    // The shot spot lies further right and the IV spot higher for patients 2 and 3.
-    const ContentTable& t = data();
-    auto places = [&](double shotDx, double ivDy) {
-        return PatientArt{
-            .places = {{"shotSpot", {v.shotSpot.x * t.W_ + shotDx, v.shotSpot.y * t.H_}},
-                       {"ivSpot", {0.35 * t.W_, 0.72 * t.H_ + ivDy}}}};
-    };
+    v.ekgScale = 1.35;
     return {.scene = "heart",
             .steps = {{"xray2", "ekg", "shot", "iv", "xray"},
                       {"scalpel"},
@@ -188,7 +148,7 @@ BodyPartSpec HeartSpec() {
                       Spot("siteSpot", v.siteSpot),
                       Spot("clampSpot", {0.7, 0.2}),
                       Spot("bandageSpot", v.bandageSpot)},
-            .patientPlaces = {places(0, 0), places(30, -50), places(30, -50)},
+            .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
             .placedDrops = {"iv"},
             .secondView = kChestView,
             .values = v};

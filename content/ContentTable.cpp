@@ -91,6 +91,8 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("EAR_BG", t.EAR_BG),
         List("EAR_OBJ", t.EAR_OBJ),
         List("EAR_TOOLS", t.EAR_TOOLS),
+        List("STOMACH_OBJ", t.STOMACH_OBJ),
+        List("STOMACH_TOOLS", t.STOMACH_TOOLS),
     };
 }
 

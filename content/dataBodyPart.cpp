@@ -1,5 +1,5 @@
 // Body-part treatment content: the shared backdrop and the trays of the hand, foot, knee and
-// heart, and the ear's backdrop and trays.
+// heart, the ear's backdrop and trays, and the stomach's trays.
 #include <initializer_list>
 
 #include "content/TableBuilders.h"
@@ -48,6 +48,8 @@ constexpr TrayTool kProng{"prong", "Mirrowen_HeartProng.png", 50, 150};
 constexpr TrayTool kScissors{"scissors", "Mirrowen_Scissors.png", 60, 140};
 constexpr TrayTool kTube{"tube", "Mirrowen_HeartTube.png", 40, 120};
 constexpr TrayTool kGel{"gel", "Mirrowen_HeartGel.png", 50, 150};
+constexpr TrayTool kMask{"mask", "Trallis_Tool_OxygenMask.png", 110, 110};
+constexpr TrayTool kRetractor{"prong", "Trallis_Tool_MedScissors.png", 60, 150};
 
 // The ear's tools stand higher than the row: the tallest clears the banner strip, and the
 // cleaning tools' hit rectangles, well above them, lie off every problem of the patient files
@@ -59,7 +61,7 @@ struct EarTool {
     int page;
 };
 constexpr EarTool kEarTools[] = {
-    {{"mask", "Trallis_Tool_OxygenMask.png", 110, 110}, 0.3, 1},
+    {kMask, 0.3, 1},
     {{"camera", "Trallis_Tool_Camera.png", 120, 100}, 0.7, 1},
     {{"burn", "Trallis_Tool_Burn.png", 60, 170}, 0.13, 2},
     {{"water_sprayer", "Trallis_Tool_WaterSprayer.png", 80, 160}, 0.39, 2},
@@ -97,6 +99,10 @@ void AddBodyPartTables(ContentTable& t) {
                                .NAME = e.tool.name,
                                .page = e.page});
     }
+
+    t.STOMACH_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    AddRow(t.STOMACH_TOOLS, t, 1, {kShot, kIv, kEkg, kMask});
+    AddRow(t.STOMACH_TOOLS, t, 2, {kBetadine, kScalpel, kRetractor, kTweezer, kSew, kBandage});
 }
 
 }  // namespace medplay::content_detail

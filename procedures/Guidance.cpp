@@ -75,7 +75,9 @@ void Guidance::ShowFrame(const std::vector<engine::Obj>& frames, int i, const en
     if (i < 1 || i > static_cast<int>(frames.size())) return;
     const engine::Obj pic = frames[static_cast<std::size_t>(i - 1)];
     if (!pic->exists()) return;
-    engine::MoveToContent(*pic, engine::ContentPosition(*at));
+    // A removed object has no place any more: the centre of the content area stands in.
+    engine::MoveToContent(*pic, at->exists() ? engine::ContentPosition(*at)
+                                             : engine::Vec2{0.5 * width_, 0.5 * height_});
     pic->isVisible = true;
     pic->toFront();
     const std::weak_ptr<engine::DisplayObject> weak = pic;

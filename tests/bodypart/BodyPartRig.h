@@ -47,13 +47,15 @@ class BodyPartRig {
         return rig().advanceUntil([&] { return Ready(); }, ms);
     }
 
-    // Picks the needle up and carries it over every stitch point in turn; the finger stays
-    // down until `upTo` points are reached (all ten by default).
+    // Picks the needle up and carries it over every stitch point in turn, waiting out the
+    // scene's gap before each; the finger stays down until `upTo` points are reached (all ten
+    // by default).
     void Sew(int upTo = 10) {
         const engine::Obj sew = Tool("sew");
         player.Press(sew);
         const int start = s->stitching().point();
         while (s->stitching().point() - start < upTo && s->stitching().point() <= 10) {
+            rig().advanceUntil([&] { return TargetOf(sew) != nullptr; }, 1000);
             const engine::Obj point = TargetOf(sew);
             if (!point || !point->exists()) break;
             player.Move(Centre(point));

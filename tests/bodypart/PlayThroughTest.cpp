@@ -1,5 +1,5 @@
-// Hand, foot, knee and heart played by touches alone for patients 1 and 3, from the scene's name to
-// the end page, the saved picture and the main menu.
+// Hand, foot, knee, heart and stomach played by touches alone for patients 1 and 3, from the
+// scene's name to the end page, the saved picture and the main menu.
 #include <gtest/gtest.h>
 
 #include "bodypart/bodypart.h"
@@ -33,13 +33,15 @@ TEST_P(BodyPartPlayThrough, ToTheEndPageTheAlbumAndHome) {
     r.rig().advance(1000);
 
     if (s->spec().blinkingPatient) {
-        // The happy face with the IV bag still on the arm.
+        // The happy face, with the IV bag still on the arm where the overlay stays.
         EXPECT_TRUE(s->faces().happy_blink->isShownInTree());
         EXPECT_FALSE(s->faces().body->isVisible);
         EXPECT_FALSE(s->faces().normal_blink->isVisible);
         const Obj bag = r.rig().find("ivBag");
-        ASSERT_TRUE(bag);
-        EXPECT_TRUE(bag->isShownInTree());
+        ASSERT_EQ(bag != nullptr, c.keepsOverlay);
+        if (bag) {
+            EXPECT_TRUE(bag->isShownInTree());
+        }
         EXPECT_EQ(r.rig().find("bandagePicture"), nullptr);
         EXPECT_EQ(r.rig().find("cutPicture"), nullptr);
     } else {
@@ -75,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(BodyPart, BodyPartPlayThrough,
                          ::testing::Values(PlayCase{"hand", 1, true}, PlayCase{"hand", 3, true},
                                            PlayCase{"foot", 1, false}, PlayCase{"foot", 3, false},
                                            PlayCase{"knee", 1, true}, PlayCase{"knee", 3, true},
-                                           PlayCase{"heart", 1, true}, PlayCase{"heart", 3, true}),
+                                           PlayCase{"heart", 1, true}, PlayCase{"heart", 3, true},
+                                           PlayCase{"stomach", 1, false},
+                                           PlayCase{"stomach", 3, false}),
                          [](const auto& info) {
                              return std::string(info.param.scene) +
                                     std::to_string(info.param.patient);

@@ -82,12 +82,8 @@ class Stomach : public BodyPartScene {
 
 BodyPartSpec StomachSpec() {
     using bodypart::Spot;
-    TreatmentValues v = bodypart::HandValues();
-    v.shotSpot = {0.3, 0.55};
-    v.shotScale = 0.25;
-    v.shotRotation = 0;
-    v.shot1Offset = {0, 100};
-    v.shot2Offset = {0, 90};
+    // The foot's small upright syringe at the same spot.
+    TreatmentValues v = FootSpec().values;
     v.swabStart = {0.4, 0.45};
     v.swabLegs = {{.y = 0.65}, {0.5, 0.45}, {.y = 0.65}, {0.6, 0.45}, {.y = 0.65}};
     v.scalpelStart = {0.45, 0.5};

@@ -120,4 +120,19 @@ class BodyPartRig {
     BodyPartScene* s = nullptr;
 };
 
+// A test of one scene, opened by its name.
+class SceneTest : public ::testing::Test {
+  protected:
+    explicit SceneTest(std::string scene) : scene_(std::move(scene)) {}
+    void Open(int patient = 1) {
+        s = r.Open(scene_, patient);
+        ASSERT_NE(s, nullptr);
+    }
+    BodyPartRig r;
+    BodyPartScene* s = nullptr;
+
+  private:
+    std::string scene_;
+};
+
 }  // namespace medplay::testing

@@ -14,14 +14,9 @@ using engine::Vec2;
 constexpr double kFrame = 1000.0 / 60;
 constexpr double W = 768, H = 1136;
 
-class Heart : public ::testing::Test {
+class Heart : public SceneTest {
   protected:
-    void Open(int patient = 1) {
-        s = r.Open("heart", patient);
-        ASSERT_NE(s, nullptr);
-    }
-    BodyPartRig r;
-    BodyPartScene* s = nullptr;
+    Heart() : SceneTest("heart") {}
 };
 
 TEST_F(Heart, ItsToolsStandClearOfEveryTargetAboveTheBannerAndNoNailShows) {

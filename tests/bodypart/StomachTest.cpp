@@ -15,12 +15,9 @@ using engine::Vec2;
 
 constexpr double W = 768, H = 1136;
 
-class Stomach : public ::testing::Test {
+class Stomach : public SceneTest {
   protected:
-    void Open(int patient = 1) {
-        s = r.Open("stomach", patient);
-        ASSERT_NE(s, nullptr);
-    }
+    Stomach() : SceneTest("stomach") {}
     // Only page `page` of the three shows.
     void ExpectPage(int page) {
         for (int p = 1; p <= 3; ++p) {
@@ -44,8 +41,6 @@ class Stomach : public ::testing::Test {
         r.rig().advance(2);
         EXPECT_FALSE(rect->exists());
     }
-    BodyPartRig r;
-    BodyPartScene* s = nullptr;
 };
 
 class StomachPlayThrough : public Stomach, public ::testing::WithParamInterface<int> {};

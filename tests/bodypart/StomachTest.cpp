@@ -64,12 +64,21 @@ TEST_P(StomachPlayThrough, StepsInOrderUnderTheFadesToABareEndPage) {
         for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
             ExpectPage(phase == 1 ? 1 : 2);
             ASSERT_EQ(s->CurrentStepName(), steps[i]);
-            ASSERT_TRUE(r.PlayStep());
             if (steps[i] == "shot") {
+                // The syringe pictures follow the shot target; the voice is the patient's.
+                ASSERT_TRUE(r.WaitReady());
+                ASSERT_TRUE(r.player.Drop("shot"));
+                const Vec2 at = ContentPosition(*s->firstTarget("shotSpot"));
+                ExpectAt(r.rig().find("shotPicture1"), {at.x, at.y + 100});
+                r.rig().advance(1500);
+                ExpectAt(r.rig().find("shotPicture2"), {at.x, at.y + 90});
                 const auto played = r.rig().playedSounds();
                 const char* voice = patient == 1 ? "painfree_male.mp3" : "painfree_female.mp3";
                 EXPECT_NE(std::find(played.begin(), played.end(), voice), played.end());
+                ASSERT_TRUE(r.rig().advanceUntil([&] { return s->stepIndex() == 2; }, 1000));
+                continue;
             }
+            ASSERT_TRUE(r.PlayStep());
         }
         ASSERT_EQ(s->CurrentStepName(), steps.back());
         ASSERT_TRUE(r.WaitReady());
@@ -99,16 +108,13 @@ TEST_P(StomachPlayThrough, StepsInOrderUnderTheFadesToABareEndPage) {
         }
     }
 
+    // The end page (its faces, pages and sparkles are the frame's play-through's): nothing the
+    // steps laid on the patient, and its buttons.
     r.rig().advance(1000);
-    EXPECT_TRUE(s->faces().happy_blink->isShownInTree());
-    EXPECT_FALSE(s->faces().body->isVisible);
-    EXPECT_FALSE(s->faces().normal_blink->isVisible);
     for (const char* name : {"ivBag", "oxygenMask", "bandagePicture", "cutPicture", "keys"}) {
         EXPECT_EQ(r.rig().find(name), nullptr) << name;
     }
-    EXPECT_FALSE(s->phaseView());
-    ExpectPage(3);
-    EXPECT_EQ(ShownHint(*s), 0);
+    EXPECT_TRUE(s->faces().happy_blink->isShownInTree());
     for (const int index : {s->content().INDEX_HOME, s->content().INDEX_RESTART}) {
         EXPECT_TRUE(s->GameplayButton(index)->isShownInTree()) << index;
     }

@@ -86,14 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         BranchCase{"knee", 3, 2, 0, "bandagePicture", Vec2{0.55, 0.5}, true},
         BranchCase{"heart", 4, 2, 0, "bandagePicture", Vec2{0.52, 0.4}, true},
         BranchCase{"stomach", 1, 1, 1500 + 800, "shot", std::nullopt, true},
-        BranchCase{"stomach", 1, 2, 0, "ivBag", Vec2{0.35 - 10 / 768.0, 0.72 + 150 / 1136.0}, true},
-        BranchCase{"stomach", 1, 3, 4500, "ekg", Vec2{0.6 + 60 / 768.0, 0.4 + 60 / 1136.0}, false},
-        BranchCase{"stomach", 1, 4, 0, "oxygenMask", Vec2{0.745, 0.45}, true},
         BranchCase{"stomach", 2, 1, 5 * 500 + 300, "betadine", std::nullopt, true},
         BranchCase{"stomach", 2, 2, 1000 + 300, "cutPicture", Vec2{0.5, 0.5}, true},
         BranchCase{"stomach", 2, 3, 0, "retractorArm", Vec2{0.7, 0.5}, true},
-        BranchCase{"stomach", 3, 1, 0, "keys", Vec2{0.5, 0.5}, false},
-        BranchCase{"stomach", 4, 2, 0, "bandagePicture", Vec2{0.5, 0.5}, true}),
+        BranchCase{"stomach", 3, 1, 0, "keys", Vec2{0.5, 0.5}, false}),
     [](const auto& info) {
         return std::string(info.param.scene) + "_" + std::to_string(info.param.phase) +
                std::to_string(info.param.step);

@@ -14,15 +14,26 @@
 
 namespace {
 
-void PrintManifest() {
+// A line per entry; with `sources`, a last column says where each comes from, and a count
+// per source goes to stderr.
+void PrintManifest(const medplay::AssetSources* sources = nullptr) {
+    std::map<std::string, int> counts;
+    std::set<std::string> counted;
     std::string previous;
     for (const medplay::AssetEntry& entry : medplay::GameAssetManifest()) {
         std::string line = medplay::FormatAssetLine(entry);
+        if (sources != nullptr) {
+            const std::string source(
+                medplay::SourceName(medplay::SourceOf(entry, *sources), entry.kind));
+            if (counted.insert(entry.path).second) ++counts[source];
+            line += "\t" + source;
+        }
         // Sizes that differ only past the printed precision would repeat a line.
         if (line == previous) continue;
         std::printf("%s\n", line.c_str());
         previous = std::move(line);
     }
+    for (const auto& [what, n] : counts) std::fprintf(stderr, "%s: %d\n", what.c_str(), n);
 }
 
 void PrintSizes() {
@@ -31,7 +42,6 @@ void PrintSizes() {
     }
 }
 
-// Each line with a last column saying where the asset comes from, then a count per source.
 int PrintStatus(const std::filesystem::path& root) {
     std::string why;
     const auto recipes =
@@ -41,19 +51,7 @@ int PrintStatus(const std::filesystem::path& root) {
         return 1;
     }
     const medplay::AssetSources sources{.root = root, .recipes = medplay::RecipeNames(*recipes)};
-    std::map<std::string, int> counts;
-    std::set<std::string> counted;
-    std::string previous;
-    for (const medplay::AssetEntry& entry : medplay::GameAssetManifest()) {
-        const std::string_view source =
-            medplay::SourceName(medplay::SourceOf(entry, sources), entry.kind);
-        std::string line = medplay::FormatAssetLine(entry) + "\t" + std::string(source);
-        if (counted.insert(entry.path).second) ++counts[std::string(source)];
-        if (line == previous) continue;
-        std::printf("%s\n", line.c_str());
-        previous = std::move(line);
-    }
-    for (const auto& [what, n] : counts) std::fprintf(stderr, "%s: %d\n", what.c_str(), n);
+    PrintManifest(&sources);
     return 0;
 }
 

@@ -165,8 +165,10 @@ TEST(Manifest, DISABLED_EveryPictureOnTheRoadIsDrawn) {
     }
     std::ostringstream report;
     for (const std::string& p : placeholders) report << "  " << ArtSource(p).string() << "\n";
-    std::printf("%zu scenes on the road, %zu pictures, %zu still placeholders\n", visited.size(),
-                pictures.size(), placeholders.size());
+    std::string names;
+    for (const std::string& scene : visited) names += " " + scene;
+    std::printf("%zu scenes on the road:%s\n%zu pictures, %zu still placeholders\n", visited.size(),
+                names.c_str(), pictures.size(), placeholders.size());
     EXPECT_TRUE(placeholders.empty()) << "drawn on the road with no drawing:\n" << report.str();
     EXPECT_GT(visited.size(), 20u) << "the road ended early";
 }

@@ -3,6 +3,8 @@
 // leaving in the middle.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "bodypart/bodypart.h"
 #include "tests/bodypart/BodyPartRig.h"
 
@@ -110,10 +112,42 @@ TEST_F(Sinus, TheScalpelsCutLiesInItsPageAndTheSetBoneBecomesTheTweezersTarget) 
     const Obj set = BodyPartRig::TargetOf(r.Tool("tweezer"));
     EXPECT_EQ(set->name, "setNoseBone");
     ExpectAt(set, {0.475 * W, 0.57 * H}, "0.02 H lower");
+    ASSERT_TRUE(r.WaitReady());
+    const Vec2 sac = ContentPosition(*r.rig().find("pusSac"));
+    ASSERT_TRUE(r.player.Drop("laser"));
+    ExpectAt(r.Tool("laser"), {sac.x + 40, sac.y + 70}, "beside the sac");
     EXPECT_FALSE(bone->exists());
     r.PlayTo(4, 1);
     EXPECT_EQ(s->cutPicture()->parent(), s->phaseView().get());
     EXPECT_TRUE(s->cutPicture()->isShownInTree());
+}
+
+// What each drop plays, from the pick-up on; x-ray, tweezer and laser have no sound of their own.
+TEST_F(Sinus, EachDropPlaysItsOwnSounds) {
+    Open();
+    const std::map<std::string, std::vector<std::string>> sounds{
+        {"shot", {"pop.mp3", "Stethescope pick up.mp3", "place_item.mp3"}},
+        {"iv", {"pop.mp3", "place_item.mp3", "chime.mp3"}},
+        {"scalpel", {"pop.mp3", "Stethescope pick up.mp3", "drag.mp3"}},
+        {"xray", {"pop.mp3"}},
+        {"tweezer", {"pop.mp3"}},
+        {"laser", {"pop.mp3"}},
+        {"bandage", {"pop.mp3", "gauzewrap.mp3", "chime.mp3"}}};
+    while (s->phaseIndex() <= 4) {
+        ASSERT_TRUE(r.WaitReady());
+        const std::string name = s->CurrentStepName();
+        if (name == "sew") {
+            r.Sew();
+            continue;
+        }
+        r.rig().mixer().clear();
+        const int phase = s->phaseIndex(), step = s->stepIndex();
+        ASSERT_TRUE(r.player.Drop(name));
+        EXPECT_EQ(r.rig().playedSounds(), sounds.at(name)) << name;
+        ASSERT_TRUE(r.rig().advanceUntil(
+                        [&] { return s->phaseIndex() != phase || s->stepIndex() != step; }, 5000) ||
+                    s->phaseIndex() != phase || s->stepIndex() != step);
+    }
 }
 
 // Phase 1: tools of later steps complete nothing, with or without a target, and one whose step

@@ -224,6 +224,14 @@ void BodyPartScene::RaiseNailAndSac() {
     if (sac_) sac_->isVisible = true;
 }
 
+void BodyPartScene::MoveInto(engine::Group& view, const Obj& obj) {
+    if (!obj) return;
+    const Vec2 at = ContentPosition(*obj);
+    view.insert(obj);
+    MoveToContent(*obj, at);
+    obj->isVisible = true;
+}
+
 void BodyPartScene::Wait(double ms, std::function<void()> then) {
     tween(nullptr, {.timeMs = ms, .onComplete = std::move(then), .tag = "animations"});
 }
@@ -233,30 +241,33 @@ void BodyPartScene::Wait(double ms, std::function<void()> then) {
 void BodyPartScene::SwabSite(const Obj& bottle) {
     bottle->xScale = bottle->yScale = kSwabScale;
     MoveToContent(*bottle, P(spec_.values.swabStart));
-    SwabLeg(bottle, 0);
+    WalkLegs(bottle, spec_.values.swabLegs, [this, bottle] {
+        tween(bottle, {.alpha = 0,
+                       .timeMs = kSwabFadeMs,
+                       .onComplete =
+                           [this, bottle] {
+                               bottle->xScale = bottle->yScale = 1;
+                               ReleaseTool(bottle);
+                               bottle->alpha = 1;
+                               CompleteStep(bottle);
+                           },
+                       .tag = "animations"});
+    });
 }
 
-void BodyPartScene::SwabLeg(const Obj& bottle, std::size_t i) {
-    const auto& legs = spec_.values.swabLegs;
-    if (i < legs.size()) {
-        engine::TweenParams p{.timeMs = kLegMs,
-                              .onComplete = [this, bottle, i] { SwabLeg(bottle, i + 1); },
-                              .tag = "animations"};
-        if (legs[i].x) p.x = *legs[i].x * content().W_;
-        if (legs[i].y) p.y = *legs[i].y * content().H_;
-        tween(bottle, p);
+void BodyPartScene::WalkLegs(const Obj& tool, const std::vector<SwabLeg>& legs,
+                             std::function<void()> done, std::size_t i) {
+    if (i >= legs.size()) {
+        done();
         return;
     }
-    tween(bottle, {.alpha = 0,
-                   .timeMs = kSwabFadeMs,
-                   .onComplete =
-                       [this, bottle] {
-                           bottle->xScale = bottle->yScale = 1;
-                           ReleaseTool(bottle);
-                           bottle->alpha = 1;
-                           CompleteStep(bottle);
-                       },
-                   .tag = "animations"});
+    engine::TweenParams p{
+        .timeMs = kLegMs,
+        .onComplete = [this, tool, &legs, done, i] { WalkLegs(tool, legs, done, i + 1); },
+        .tag = "animations"};
+    if (legs[i].x) p.x = *legs[i].x * content().W_;
+    if (legs[i].y) p.y = *legs[i].y * content().H_;
+    tween(tool, p);
 }
 
 void BodyPartScene::PainFreeShot(const Obj& syringe) {
@@ -305,6 +316,8 @@ void BodyPartScene::SliceCut(const Obj& scalpel) {
     if (v.cutOnStage) {
         cut_ = StagePicture(kCutPicture, kCutSize);
         MoveToContent(*cut_, P(v.cutAt));
+    } else if (engine::Group* page = scalpel->parent(); v.cutOnToolPage && page != nullptr) {
+        cut_ = Picture(*page, kCutPicture, kCutSize, P(v.cutAt));
     } else {
         cut_ = Picture(*overlayGroup(), kCutPicture, kCutSize, P(v.cutAt));
     }

@@ -34,6 +34,8 @@ struct TreatmentValues {
     double slideEndY = 0.8;
     // The cut lies directly on the stage above the view instead of in overlayGroup.
     bool cutOnStage = false;
+    // The cut lies in the scalpel's tray page.
+    bool cutOnToolPage = false;
     engine::Vec2 xrayEnd;
     // The problem pictures made just before the "xray" record.
     engine::Vec2 nailAt, pusSacAt;
@@ -166,15 +168,18 @@ class BodyPartScene : public PhasedProcedureScene {
     // The syringe held above the sac, then both hidden and the used syringe shown on the stage
     // and faded; then `drained`.
     void Drain(const engine::Obj& syringe, const engine::Obj& sac, std::function<void()> drained);
+    // The tool walks the legs, 500 ms each (tag "animations"), then `done` runs; the legs must
+    // outlive the walk.
+    void WalkLegs(const engine::Obj& tool, const std::vector<SwabLeg>& legs,
+                  std::function<void()> done, std::size_t i = 0);
+    // The object moves into the view where it shows, and shows.
+    void MoveInto(engine::Group& view, const engine::Obj& obj);
     // Waits ms (tag "animations") and then runs `then`.
     void Wait(double ms, std::function<void()> then);
     // The full-black work of the scene's table.
     void AtFullBlack();
 
   private:
-    // Leg i of the swab's path, then the next; after the last, the fade and the release.
-    void SwabLeg(const engine::Obj& bottle, std::size_t i);
-
     const BodyPartSpec spec_;
     Stitching stitching_;
     engine::Obj cut_;

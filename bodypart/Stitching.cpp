@@ -22,6 +22,10 @@ void Stitching::Advance(int reached) {
     if (n > kPoints) {
         s.ShowHintArrow(nullptr);
         if (!sew) return;
+        // The removed last point has no place left: the step's sparkle plays at the centre.
+        if (const engine::Obj last = sew->fields<ToolFields>().targetArea) {
+            engine::MoveToContent(*last, {0.5 * s.content().W_, 0.5 * s.content().H_});
+        }
         s.CompleteStep(sew);
         s.EndDrag(sew);
         ToolFields& f = sew->fields<ToolFields>();

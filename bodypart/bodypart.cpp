@@ -12,6 +12,20 @@ std::string FullBody(int n) {
     return "Images/patient/Trallis_Patient" + std::to_string(n) + "c.png";
 }
 
+FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools) {
+    const ContentTable& t = data();
+    return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
+}
+
+std::vector<PatientArt> ShotAndIvPlaces() {
+    const ContentTable& t = data();
+    auto places = [&](double shotDx, double ivDy) {
+        return PatientArt{.places = {{"shotSpot", {0.3 * t.W_ + shotDx, 0.55 * t.H_}},
+                                     {"ivSpot", {0.35 * t.W_, 0.72 * t.H_ + ivDy}}}};
+    };
+    return {places(0, 0), places(30, -50), places(30, -50)};
+}
+
 }  // namespace bodypart
 
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
@@ -21,11 +35,12 @@ engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene
     if (scene == "knee") return KneeFactory(shell, table);
     if (scene == "heart") return HeartFactory(shell, table);
     if (scene == "ear") return EarFactory(shell, table);
+    if (scene == "sinus") return SinusFactory(shell, table);
     return {};
 }
 
 void RegisterBodyPartScenes(Shell& shell) {
-    for (const char* scene : {"hand", "foot", "knee", "heart", "ear"}) {
+    for (const char* scene : {"hand", "foot", "knee", "heart", "ear", "sinus"}) {
         shell.engine().scenes().registerScene(scene, BodyPartSceneFactory(shell, scene, &data()));
     }
 }
@@ -53,6 +68,7 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     AddKneeAssets(out);
     AddHeartAssets(out);
     AddEarAssets(out);
+    AddSinusAssets(out);
 }
 
 }  // namespace medplay

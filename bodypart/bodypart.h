@@ -1,4 +1,5 @@
-// The body-part treatment scenes "hand", "foot", "knee", "heart" and "ear", opened by their names.
+// The body-part treatment scenes "hand", "foot", "knee", "heart", "ear" and "sinus", opened by
+// their names.
 #pragma once
 
 #include <string>
@@ -10,13 +11,13 @@
 
 namespace medplay {
 
-// The five scenes, on the standard table. The factories keep the shell by reference.
+// The six scenes, on the standard table. The factories keep the shell by reference.
 void RegisterBodyPartScenes(Shell& shell);
 // Every picture the body-part scenes build in code, for the asset manifest.
 void AddBodyPartAssets(std::vector<AssetEntry>& out);
 
-// The scene of that name ("hand", "foot", "knee", "heart", "ear") on the table; null for another
-// name.
+// The scene of that name ("hand", "foot", "knee", "heart", "ear", "sinus") on the table; null
+// for another name.
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
                                           const ContentTable* table);
 // The scene's table of the frame, values included.
@@ -25,17 +26,20 @@ BodyPartSpec FootSpec();
 BodyPartSpec KneeSpec();
 BodyPartSpec HeartSpec();
 BodyPartSpec EarSpec();
+BodyPartSpec SinusSpec();
 
 engine::SceneFactory HandFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory FootFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory KneeFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory HeartFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory EarFactory(Shell& shell, const ContentTable* table);
+engine::SceneFactory SinusFactory(Shell& shell, const ContentTable* table);
 
-// The knee's, the heart's and the ear's own pictures.
+// The knee's, the heart's, the ear's and the sinus's own pictures.
 void AddKneeAssets(std::vector<AssetEntry>& out);
 void AddHeartAssets(std::vector<AssetEntry>& out);
 void AddEarAssets(std::vector<AssetEntry>& out);
+void AddSinusAssets(std::vector<AssetEntry>& out);
 
 namespace bodypart {
 
@@ -44,6 +48,12 @@ TreatmentValues HandValues();
 
 // The patient pictures: the full body of patient n (1 to 3) as the end page shows it.
 std::string FullBody(int n);
+
+// A first target at (f.x W, f.y H) of the standard table.
+FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools = {});
+// "shotSpot" at (0.3 W, 0.55 H) and "ivSpot" at (0.35 W, 0.72 H), for patients 2 and 3 the shot
+// 30 further right and the IV 50 higher; entry n - 1 serves patient n.
+std::vector<PatientArt> ShotAndIvPlaces();
 
 }  // namespace bodypart
 

@@ -71,12 +71,7 @@ class Heart : public BodyPartScene {
         });
         SetBodyPartPhase(4, [this](const Obj&) {
             engine::Group& view = ShowSecondView();
-            if (const Obj cut = cutPicture()) {
-                const Vec2 at = ContentPosition(*cut);
-                view.insert(cut);
-                MoveToContent(*cut, at);
-                cut->isVisible = true;
-            }
+            MoveInto(view, cutPicture());
             stitching().Start();
             toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
             for (const char* name : {"prong", "tube"}) {
@@ -142,11 +137,6 @@ class Heart : public BodyPartScene {
     engine::GroupRef trace_;
 };
 
-FirstTarget Spot(const char* name, Vec2 f, std::vector<std::string> tools = {}) {
-    const ContentTable& t = data();
-    return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
-}
-
 }  // namespace
 
 BodyPartSpec HeartSpec() {
@@ -165,13 +155,7 @@ BodyPartSpec HeartSpec() {
     v.cutOnStage = true;
     v.xrayEnd = {0.7, 0.5};
     v.bandageAt = {0.52, 0.4};
-    // The shot spot lies further right and the IV spot higher for patients 2 and 3.
-    const ContentTable& t = data();
-    auto places = [&](double shotDx, double ivDy) {
-        return PatientArt{
-            .places = {{"shotSpot", {v.shotSpot.x * t.W_ + shotDx, v.shotSpot.y * t.H_}},
-                       {"ivSpot", {0.35 * t.W_, 0.72 * t.H_ + ivDy}}}};
-    };
+    using bodypart::Spot;
     return {.scene = "heart",
             .steps = {{"xray2", "ekg", "shot", "iv", "xray"},
                       {"scalpel"},
@@ -188,7 +172,7 @@ BodyPartSpec HeartSpec() {
                       Spot("siteSpot", v.siteSpot),
                       Spot("clampSpot", {0.7, 0.2}),
                       Spot("bandageSpot", v.bandageSpot)},
-            .patientPlaces = {places(0, 0), places(30, -50), places(30, -50)},
+            .patientPlaces = bodypart::ShotAndIvPlaces(),
             .placedDrops = {"iv"},
             .secondView = kChestView,
             .values = v};

@@ -91,6 +91,8 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("EAR_BG", t.EAR_BG),
         List("EAR_OBJ", t.EAR_OBJ),
         List("EAR_TOOLS", t.EAR_TOOLS),
+        List("SINUS_OBJ", t.SINUS_OBJ),
+        List("SINUS_TOOLS", t.SINUS_TOOLS),
     };
 }
 

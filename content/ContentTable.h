@@ -131,6 +131,8 @@ struct ContentTable {
     std::optional<LayoutRecord> EAR_BG;
     RecordList EAR_OBJ;
     RecordList EAR_TOOLS;
+    RecordList SINUS_OBJ;
+    RecordList SINUS_TOOLS;
 
     // Scene name of procedure `number`, empty when the mode has none.
     std::string_view GameModeScene(int number) const;

@@ -97,6 +97,11 @@ void AddBodyPartTables(ContentTable& t) {
                                .NAME = e.tool.name,
                                .page = e.page});
     }
+
+    // The sinus: the first three phases on page 1, the sewing and the nose bandage on page 2.
+    t.SINUS_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    AddRow(t.SINUS_TOOLS, t, 1, {kShot, kIv, kScalpel, kXray, kTweezer, kLaser});
+    AddRow(t.SINUS_TOOLS, t, 2, {kSew, kBandage});
 }
 
 }  // namespace medplay::content_detail

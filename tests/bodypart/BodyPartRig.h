@@ -14,6 +14,9 @@
 
 namespace medplay::testing {
 
+constexpr double kFrame = 1000.0 / 60;
+constexpr double W = 768, H = 1136;
+
 class BodyPartRig {
   public:
     explicit BodyPartRig(engine::RigOptions o = {}) : g(std::move(o)), player(g.rig) {
@@ -115,6 +118,17 @@ class BodyPartRig {
 
     GameRig g;
     ProcedurePlayer player;
+    BodyPartScene* s = nullptr;
+};
+
+// One scene of the frame on a fresh rig.
+class BodyPartSceneTest : public ::testing::Test {
+  protected:
+    void Open(const std::string& scene, std::optional<int> patient) {
+        s = r.Open(scene, patient);
+        ASSERT_NE(s, nullptr);
+    }
+    BodyPartRig r;
     BodyPartScene* s = nullptr;
 };
 

@@ -1,5 +1,5 @@
-// Hand, foot, knee and heart played by touches alone for patients 1 and 3, from the scene's name to
-// the end page, the saved picture and the main menu.
+// Hand, foot, knee, heart and sinus played by touches alone for patients 1 and 3, from the scene's
+// name to the end page, the saved picture and the main menu.
 #include <gtest/gtest.h>
 
 #include "bodypart/bodypart.h"
@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(BodyPart, BodyPartPlayThrough,
                          ::testing::Values(PlayCase{"hand", 1, true}, PlayCase{"hand", 3, true},
                                            PlayCase{"foot", 1, false}, PlayCase{"foot", 3, false},
                                            PlayCase{"knee", 1, true}, PlayCase{"knee", 3, true},
-                                           PlayCase{"heart", 1, true}, PlayCase{"heart", 3, true}),
+                                           PlayCase{"heart", 1, true}, PlayCase{"heart", 3, true},
+                                           PlayCase{"sinus", 1, true}, PlayCase{"sinus", 3, true}),
                          [](const auto& info) {
                              return std::string(info.param.scene) +
                                     std::to_string(info.param.patient);

@@ -213,10 +213,9 @@ void BodyPartScene::OnToolOverTarget(const Obj& tool, engine::TouchEvent& e) {
     PhasedProcedureScene::OnToolOverTarget(tool, e);
 }
 
-engine::Group& BodyPartScene::ShowSecondView() {
+engine::Group& BodyPartScene::ShowView(const std::string& picture, const std::string& name) {
     engine::Group& view = MakePhaseView();
-    const Obj bg = Picture(view, spec_.secondView, {content().W_, content().H_}, P(0.5, 0.5));
-    bg->name = "secondView";
+    Picture(view, picture, {content().W_, content().H_}, P(0.5, 0.5))->name = name;
     return view;
 }
 
@@ -224,6 +223,14 @@ void BodyPartScene::RaiseNailAndSac() {
     MoveToTop(nail_);
     MoveToTop(sac_);
     if (sac_) sac_->isVisible = true;
+}
+
+void BodyPartScene::MoveInto(engine::Group& view, const Obj& obj) {
+    if (!obj) return;
+    const Vec2 at = ContentPosition(*obj);
+    view.insert(obj);
+    MoveToContent(*obj, at);
+    obj->isVisible = true;
 }
 
 void BodyPartScene::Wait(double ms, std::function<void()> then) {
@@ -235,30 +242,33 @@ void BodyPartScene::Wait(double ms, std::function<void()> then) {
 void BodyPartScene::SwabSite(const Obj& bottle) {
     bottle->xScale = bottle->yScale = kSwabScale;
     MoveToContent(*bottle, P(spec_.values.swabStart));
-    SwabLeg(bottle, 0);
+    WalkLegs(bottle, spec_.values.swabLegs, [this, bottle] {
+        tween(bottle, {.alpha = 0,
+                       .timeMs = kSwabFadeMs,
+                       .onComplete =
+                           [this, bottle] {
+                               bottle->xScale = bottle->yScale = 1;
+                               ReleaseTool(bottle);
+                               bottle->alpha = 1;
+                               CompleteStep(bottle);
+                           },
+                       .tag = "animations"});
+    });
 }
 
-void BodyPartScene::SwabLeg(const Obj& bottle, std::size_t i) {
-    const auto& legs = spec_.values.swabLegs;
-    if (i < legs.size()) {
-        engine::TweenParams p{.timeMs = kLegMs,
-                              .onComplete = [this, bottle, i] { SwabLeg(bottle, i + 1); },
-                              .tag = "animations"};
-        if (legs[i].x) p.x = *legs[i].x * content().W_;
-        if (legs[i].y) p.y = *legs[i].y * content().H_;
-        tween(bottle, p);
+void BodyPartScene::WalkLegs(const Obj& tool, const std::vector<SwabLeg>& legs,
+                             std::function<void()> done, std::size_t i) {
+    if (i >= legs.size()) {
+        done();
         return;
     }
-    tween(bottle, {.alpha = 0,
-                   .timeMs = kSwabFadeMs,
-                   .onComplete =
-                       [this, bottle] {
-                           bottle->xScale = bottle->yScale = 1;
-                           ReleaseTool(bottle);
-                           bottle->alpha = 1;
-                           CompleteStep(bottle);
-                       },
-                   .tag = "animations"});
+    engine::TweenParams p{
+        .timeMs = kLegMs,
+        .onComplete = [this, tool, &legs, done, i] { WalkLegs(tool, legs, done, i + 1); },
+        .tag = "animations"};
+    if (legs[i].x) p.x = *legs[i].x * content().W_;
+    if (legs[i].y) p.y = *legs[i].y * content().H_;
+    tween(tool, p);
 }
 
 void BodyPartScene::PainFreeShot(const Obj& syringe) {
@@ -310,6 +320,8 @@ void BodyPartScene::SliceCut(const Obj& scalpel) {
     } else if (v.cutInView) {
         cut_ = Picture(phaseView() ? *phaseView() : MakePhaseView(), kCutPicture, kCutSize,
                        P(v.cutAt));
+    } else if (engine::Group* page = scalpel->parent(); v.cutOnToolPage && page != nullptr) {
+        cut_ = Picture(*page, kCutPicture, kCutSize, P(v.cutAt));
     } else {
         cut_ = Picture(*overlayGroup(), kCutPicture, kCutSize, P(v.cutAt));
     }

@@ -36,6 +36,8 @@ struct TreatmentValues {
     bool cutOnStage = false;
     // The cut lies in the current phaseView instead of in overlayGroup.
     bool cutInView = false;
+    // The cut lies in the scalpel's tray page.
+    bool cutOnToolPage = false;
     engine::Vec2 xrayEnd;
     // The problem pictures made just before the "xray" record.
     engine::Vec2 nailAt, pusSacAt;
@@ -180,22 +182,27 @@ class BodyPartScene : public PhasedProcedureScene {
     // A picture into the group at the content point.
     engine::Obj Picture(engine::Group& into, const std::string& path, engine::Vec2 size,
                         engine::Vec2 at, double scale = 1, double rotation = 0);
+    // A new phaseView whose backdrop is the full-content picture, named `name`.
+    engine::Group& ShowView(const std::string& picture, const std::string& name);
     // A new phaseView holding the second picture of the limb.
-    engine::Group& ShowSecondView();
+    engine::Group& ShowSecondView() { return ShowView(spec_.secondView, "secondView"); }
     // The phase-2 move of the nail and the sac above everything, the sac shown.
     void RaiseNailAndSac();
     // The syringe held above the sac, then both hidden and the used syringe shown on the stage
     // and faded; then `drained`.
     void Drain(const engine::Obj& syringe, const engine::Obj& sac, std::function<void()> drained);
+    // The tool walks the legs, 500 ms each (tag "animations"), then `done` runs; the legs must
+    // outlive the walk.
+    void WalkLegs(const engine::Obj& tool, const std::vector<SwabLeg>& legs,
+                  std::function<void()> done, std::size_t i = 0);
+    // The object moves into the view where it shows, and shows.
+    void MoveInto(engine::Group& view, const engine::Obj& obj);
     // Waits ms (tag "animations") and then runs `then`.
     void Wait(double ms, std::function<void()> then);
     // The full-black work of the scene's table.
     void AtFullBlack();
 
   private:
-    // Leg i of the swab's path, then the next; after the last, the fade and the release.
-    void SwabLeg(const engine::Obj& bottle, std::size_t i);
-
     const BodyPartSpec spec_;
     Stitching stitching_;
     engine::Obj cut_;

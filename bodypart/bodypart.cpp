@@ -35,12 +35,13 @@ engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene
     if (scene == "knee") return KneeFactory(shell, table);
     if (scene == "heart") return HeartFactory(shell, table);
     if (scene == "ear") return EarFactory(shell, table);
+    if (scene == "sinus") return SinusFactory(shell, table);
     if (scene == "stomach") return StomachFactory(shell, table);
     return {};
 }
 
 void RegisterBodyPartScenes(Shell& shell) {
-    for (const char* scene : {"hand", "foot", "knee", "heart", "ear", "stomach"}) {
+    for (const char* scene : {"hand", "foot", "knee", "heart", "ear", "sinus", "stomach"}) {
         shell.engine().scenes().registerScene(scene, BodyPartSceneFactory(shell, scene, &data()));
     }
 }
@@ -69,6 +70,7 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     AddKneeAssets(out);
     AddHeartAssets(out);
     AddEarAssets(out);
+    AddSinusAssets(out);
     AddStomachAssets(out);
 }
 

@@ -1,5 +1,5 @@
-// The body-part treatment scenes "hand", "foot", "knee", "heart", "ear" and "stomach", opened by
-// their names.
+// The body-part treatment scenes "hand", "foot", "knee", "heart", "ear", "sinus" and "stomach",
+// opened by their names.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ void RegisterBodyPartScenes(Shell& shell);
 // Every picture the body-part scenes build in code, for the asset manifest.
 void AddBodyPartAssets(std::vector<AssetEntry>& out);
 
-// The scene of that name ("hand", "foot", "knee", "heart", "ear", "stomach") on the table; null
-// for another name.
+// The scene of that name ("hand", "foot", "knee", "heart", "ear", "sinus", "stomach") on the
+// table; null for another name.
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
                                           const ContentTable* table);
 // The scene's table of the frame, values included.
@@ -26,6 +26,7 @@ BodyPartSpec FootSpec();
 BodyPartSpec KneeSpec();
 BodyPartSpec HeartSpec();
 BodyPartSpec EarSpec();
+BodyPartSpec SinusSpec();
 BodyPartSpec StomachSpec();
 
 engine::SceneFactory HandFactory(Shell& shell, const ContentTable* table);
@@ -33,12 +34,14 @@ engine::SceneFactory FootFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory KneeFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory HeartFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory EarFactory(Shell& shell, const ContentTable* table);
+engine::SceneFactory SinusFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory StomachFactory(Shell& shell, const ContentTable* table);
 
-// The knee's, the heart's, the ear's and the stomach's own pictures.
+// The knee's, the heart's, the ear's, the sinus's and the stomach's own pictures.
 void AddKneeAssets(std::vector<AssetEntry>& out);
 void AddHeartAssets(std::vector<AssetEntry>& out);
 void AddEarAssets(std::vector<AssetEntry>& out);
+void AddSinusAssets(std::vector<AssetEntry>& out);
 void AddStomachAssets(std::vector<AssetEntry>& out);
 
 namespace bodypart {

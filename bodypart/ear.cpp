@@ -28,9 +28,7 @@ void Ear::AttachToolListeners() {
 }
 
 void Ear::ShowEarView() {
-    engine::Group& view = MakePhaseView();
-    const Obj bg = Picture(view, EarView(patient()), {content().W_, content().H_}, P(0.5, 0.5));
-    bg->name = "earView";
+    ShowView(EarView(patient()), "earView");
     const engine::Vec2 spot = P(kCameraSpot);
     MakeTarget("camera", spot.x, spot.y, 30, 30, baseGroup().get())->name = "cameraSpot";
 }

@@ -56,8 +56,7 @@ class Heart : public BodyPartScene {
             toolTray().SetTarget("scalpel", firstTarget("siteSpot"));
         });
         SetBodyPartPhase(3, [this](const Obj&) {
-            engine::Group& view = MakePhaseView();
-            Picture(view, kValveView, {content().W_, content().H_}, P(0.5, 0.5));
+            engine::Group& view = ShowView(kValveView, "valveView");
             if (cutPicture()) cutPicture()->isVisible = false;
             valve_ = Picture(view, kValvePicture, kValveSize, P(kValveAt));
             valve_->name = "damagedValve";
@@ -67,12 +66,7 @@ class Heart : public BodyPartScene {
         });
         SetBodyPartPhase(4, [this](const Obj&) {
             engine::Group& view = ShowSecondView();
-            if (const Obj cut = cutPicture()) {
-                const Vec2 at = ContentPosition(*cut);
-                view.insert(cut);
-                MoveToContent(*cut, at);
-                cut->isVisible = true;
-            }
+            MoveInto(view, cutPicture());
             stitching().Start();
             toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
             for (const char* name : {"prong", "tube"}) {

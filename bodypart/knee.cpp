@@ -85,14 +85,6 @@ class Knee : public BodyPartScene {
     }
 
   private:
-    void MoveInto(engine::Group& view, const Obj& obj) {
-        if (!obj) return;
-        const Vec2 at = ContentPosition(*obj);
-        view.insert(obj);
-        MoveToContent(*obj, at);
-        obj->isVisible = true;
-    }
-
     void DrainPusSacs(const Obj& syringe) {
         std::size_t i = 0;
         while (i < sacs_.size() && (drained_[i] || !IsOverlapping(syringe, sacs_[i]))) ++i;

@@ -53,12 +53,6 @@ class Stomach : public BodyPartScene {
     const Obj& keys() const { return keys_; }
 
   private:
-    engine::Group& ShowView(const char* picture, const char* name) {
-        engine::Group& view = MakePhaseView();
-        Picture(view, picture, {content().W_, content().H_}, P(kCentre))->name = name;
-        return view;
-    }
-
     // The open cut replaces the cut, held by the two retractor arms.
     void HoldOpen(const Obj& prong) {
         prong->isVisible = false;

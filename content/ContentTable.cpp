@@ -66,6 +66,9 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("ANGIO_BG", t.ANGIO_BG),
         List("ANGIO_OBJ", t.ANGIO_OBJ),
         List("ANGIO_TOOLS", t.ANGIO_TOOLS),
+        Single("PACEMAKER_BG", t.PACEMAKER_BG),
+        List("PACEMAKER_OBJ", t.PACEMAKER_OBJ),
+        List("PACEMAKER_TOOLS", t.PACEMAKER_TOOLS),
         Single("STOMACH_BG", t.STOMACH_BG),
         List("HAND_OBJ", t.HAND_OBJ),
         List("HAND_TOOLS", t.HAND_TOOLS),
@@ -91,6 +94,8 @@ std::vector<NamedRecords> RecordFields(const ContentTable& t) {
         Single("EAR_BG", t.EAR_BG),
         List("EAR_OBJ", t.EAR_OBJ),
         List("EAR_TOOLS", t.EAR_TOOLS),
+        List("SINUS_OBJ", t.SINUS_OBJ),
+        List("SINUS_TOOLS", t.SINUS_TOOLS),
         List("STOMACH_OBJ", t.STOMACH_OBJ),
         List("STOMACH_TOOLS", t.STOMACH_TOOLS),
     };

@@ -118,6 +118,9 @@ struct ContentTable {
     std::optional<LayoutRecord> ANGIO_BG;
     RecordList ANGIO_OBJ;
     RecordList ANGIO_TOOLS;
+    std::optional<LayoutRecord> PACEMAKER_BG;
+    RecordList PACEMAKER_OBJ;
+    RecordList PACEMAKER_TOOLS;
     // Body-part treatment scenes (standard table only).
     std::optional<LayoutRecord> STOMACH_BG;
     RecordList HAND_OBJ;
@@ -131,6 +134,8 @@ struct ContentTable {
     std::optional<LayoutRecord> EAR_BG;
     RecordList EAR_OBJ;
     RecordList EAR_TOOLS;
+    RecordList SINUS_OBJ;
+    RecordList SINUS_TOOLS;
     RecordList STOMACH_OBJ;
     RecordList STOMACH_TOOLS;
 

@@ -1,5 +1,5 @@
 // Body-part treatment content: the shared backdrop and the trays of the hand, foot, knee and
-// heart, the ear's backdrop and trays, and the stomach's trays.
+// heart, the ear's backdrop and trays, and the sinus's and the stomach's trays.
 #include <initializer_list>
 
 #include "content/TableBuilders.h"
@@ -99,6 +99,11 @@ void AddBodyPartTables(ContentTable& t) {
                                .NAME = e.tool.name,
                                .page = e.page});
     }
+
+    // The sinus: the first three phases on page 1, the sewing and the nose bandage on page 2.
+    t.SINUS_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
+    AddRow(t.SINUS_TOOLS, t, 1, {kShot, kIv, kScalpel, kXray, kTweezer, kLaser});
+    AddRow(t.SINUS_TOOLS, t, 2, {kSew, kBandage});
 
     t.STOMACH_TOOLS = {TrayPicture(t, 1), TrayPicture(t, 2)};
     AddRow(t.STOMACH_TOOLS, t, 1, {kShot, kIv, kEkg, kMask});

@@ -2,6 +2,8 @@
 #include "content/manifest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <sstream>
 
 #include "content/data.h"
@@ -79,6 +81,82 @@ std::string FormatAssetLine(const AssetEntry& entry) {
     line << entry.path;
     if (entry.kind == AssetKind::Picture) line << '\t' << entry.W << 'x' << entry.H;
     return line.str();
+}
+
+namespace {
+
+// Sizes worked out from fractions of the screen may miss a whole number by a rounding error.
+int RoundUp(double v) {
+    return static_cast<int>(std::ceil(v - 1e-6));
+}
+
+}  // namespace
+
+std::vector<PictureSize> PictureSizes(const std::vector<AssetEntry>& manifest) {
+    std::map<std::string, const AssetEntry*> largest;
+    for (const AssetEntry& e : manifest) {
+        if (e.kind != AssetKind::Picture) continue;
+        const AssetEntry*& best = largest[e.path];
+        if (best == nullptr || e.W * e.H > best->W * best->H ||
+            (e.W * e.H == best->W * best->H && e.W > best->W)) {
+            best = &e;
+        }
+    }
+    std::vector<PictureSize> out;
+    for (const auto& [path, e] : largest) out.push_back({path, RoundUp(e->W), RoundUp(e->H)});
+    return out;
+}
+
+std::filesystem::path ArtSource(std::string_view picturePath) {
+    constexpr std::string_view kImages = "Images/";
+    if (!picturePath.starts_with(kImages)) return {};
+    std::filesystem::path art = std::filesystem::path("art") / picturePath.substr(kImages.size());
+    return art.replace_extension(".svg");
+}
+
+std::set<std::string> RecipeNames(std::string_view recipeList) {
+    std::set<std::string> names;
+    std::istringstream lines{std::string(recipeList)};
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos || tab == 0) continue;
+        names.insert(line.substr(0, tab));
+    }
+    return names;
+}
+
+AssetSource SourceOf(const AssetEntry& entry, const AssetSources& sources) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(sources.root / entry.path, ec)) return AssetSource::Drawn;
+    switch (entry.kind) {
+        case AssetKind::Picture: {
+            const std::filesystem::path art = ArtSource(entry.path);
+            if (!art.empty() && std::filesystem::is_regular_file(sources.root / art, ec)) {
+                return AssetSource::Drawn;
+            }
+            return AssetSource::Missing;
+        }
+        case AssetKind::Sound:
+            return sources.recipes.contains(std::filesystem::path(entry.path).filename().string())
+                       ? AssetSource::Synthesised
+                       : AssetSource::Missing;
+        case AssetKind::Data:
+            return AssetSource::Missing;
+    }
+    return AssetSource::Missing;
+}
+
+std::string_view SourceName(AssetSource source, AssetKind kind) {
+    if (kind == AssetKind::Data) return source == AssetSource::Drawn ? "shipped" : "missing";
+    switch (source) {
+        case AssetSource::Drawn:
+            return "drawn";
+        case AssetSource::Synthesised:
+            return "synthesised";
+        case AssetSource::Missing:
+            break;
+    }
+    return kind == AssetKind::Sound ? "silent" : "placeholder";
 }
 
 }  // namespace medplay

@@ -2,6 +2,7 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace engine {
 
@@ -9,12 +10,26 @@ Audio::Audio(Mixer& mixer) : mixer_(mixer) {
     volume_.fill(1.0);
 }
 
+std::string SoundFileFor(const std::string& fullPath) {
+    namespace fs = std::filesystem;
+    const fs::path asked(fullPath);
+    std::error_code ec;
+    if (!asked.has_extension() || fs::exists(asked, ec)) return fullPath;
+    for (const char* format : {".ogg", ".wav", ".mp3", ".flac"}) {
+        fs::path other = asked;
+        other.replace_extension(format);
+        if (other != asked && fs::is_regular_file(other, ec)) return other.string();
+    }
+    return fullPath;
+}
+
+// The handle keeps the asked name, so what plays where reads the same whatever was written.
 SoundHandle Audio::loadSound(const std::string& fullPath) {
-    return {mixer_.load(fullPath, false), false, fullPath};
+    return {mixer_.load(SoundFileFor(fullPath), false), false, fullPath};
 }
 
 SoundHandle Audio::loadStream(const std::string& fullPath) {
-    return {mixer_.load(fullPath, true), true, fullPath};
+    return {mixer_.load(SoundFileFor(fullPath), true), true, fullPath};
 }
 
 int Audio::play(const SoundHandle& sound, PlayOptions opts) {

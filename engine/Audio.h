@@ -18,6 +18,11 @@ struct SoundHandle {
     bool valid() const { return !path.empty(); }
 };
 
+// The file to load for a sound: the path itself, or when no file has that name, the same stem
+// in another format the mixer reads (".ogg", ".wav", ".mp3", ".flac") that exists; else the
+// path unchanged.
+std::string SoundFileFor(const std::string& fullPath);
+
 // What a backend must offer. Channels are 1-32; loops follow the engine's convention: 0 plays
 // once, n repeats n more times, -1 repeats without end.
 class Mixer {

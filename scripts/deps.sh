@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-      clang-format)
+      clang-format librsvg2-bin sox espeak-ng)
 if [ "${MEDPLAY_NEED_XVFB:-0}" = 1 ]; then pkgs+=(xvfb xauth); fi
 missing=()
 for p in "${pkgs[@]}"; do

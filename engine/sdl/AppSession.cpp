@@ -60,6 +60,7 @@ AppSession::AppSession(SDL_Renderer* sdlRenderer, const AppOptions& opt, const E
     if (p.documentsDir.empty()) engine->log().info("no documents folder: " + why);
     if (mixer) mixer->setLog(&engine->log());
     renderer = std::make_unique<Renderer>(sdlRenderer, engine->files(), engine->log(), &fonts);
+    renderer->setContentArea(engine->contentWidth(), engine->contentHeight());
     engine->setPictureLoader(renderer.get());
     device.attach(*renderer, *engine);
 }

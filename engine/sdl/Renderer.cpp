@@ -228,6 +228,19 @@ void Renderer::makeRoom(std::size_t incoming) {
     }
 }
 
+void Renderer::setContentArea(double width, double height) {
+    if (width == contentW_ && height == contentH_) return;
+    contentW_ = width;
+    contentH_ = height;
+    // Cards already made were made for the old area.
+    for (auto& [key, c] : cards_) {
+        if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+        bytes_ -= c.bytes;
+    }
+    cards_.clear();
+    ++generation_;
+}
+
 void Renderer::setBudget(std::size_t bytes) {
     budget_ = bytes;
     makeRoom(0);
@@ -292,6 +305,8 @@ SurfacePtr Renderer::renderCard(const std::string& path, int pw, int ph, double 
     const Bounds outer{0, 0, w, h};
     const Bounds inner{inset, inset, w - inset, h - inset};
     const double kx = pw / w, ky = ph / h, k = std::min(kx, ky);
+    const bool backdrop = contentW_ <= 0 || (w >= contentW_ && h >= contentH_);
+    const double fillAlpha = backdrop ? 1.0 : 0.5;
     auto pixel = [&](int x, int y, Uint8* out) {
         const double u = (x + 0.5) / kx, v = (y + 0.5) / ky;
         const double a = std::clamp(0.5 - RoundBoxDistance(u, v, outer, radius) * k, 0.0, 1.0);
@@ -300,7 +315,7 @@ SurfacePtr Renderer::renderCard(const std::string& path, int pw, int ph, double 
         out[0] = static_cast<Uint8>(std::lround(edge.r + (fill.r - edge.r) * f));
         out[1] = static_cast<Uint8>(std::lround(edge.g + (fill.g - edge.g) * f));
         out[2] = static_cast<Uint8>(std::lround(edge.b + (fill.b - edge.b) * f));
-        out[3] = static_cast<Uint8>(std::lround(255 * a));
+        out[3] = static_cast<Uint8>(std::lround(255 * a * (1 - f * (1 - fillAlpha))));
     };
     // Rows clear of the corners are all alike: one is worked out and copied.
     const double band = radius + 2 / k;

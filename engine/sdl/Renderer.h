@@ -76,6 +76,11 @@ class Renderer : public PictureLoader {
     std::size_t decodeQueued(double budgetMs);
     std::size_t queuedPictures() const { return queue_.size(); }
 
+    // Cards smaller than the content area are drawn half-clear inside their outline, so what
+    // lies beneath a missing picture still shows; a full-screen backdrop's card stays opaque.
+    // Until the area is set every card is opaque.
+    void setContentArea(double width, double height);
+
     // The byte budget of pictures and cards; lowering it frees what it can at once.
     void setBudget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
@@ -170,6 +175,7 @@ class Renderer : public PictureLoader {
     Affine memoView_;  // cards are made for a view's scale
     const std::vector<DrawItem>* preparedFor_ = nullptr;
     std::size_t budget_ = kDefaultBudget, bytes_ = 0;
+    double contentW_ = 0, contentH_ = 0;
     std::uint64_t tick_ = 0;
     std::uint64_t frame_ = 0;
     double scaleX_ = 1, scaleY_ = 1;  // of the last view drawn: cards are made at that size

@@ -14,6 +14,9 @@
 
 namespace medplay::testing {
 
+constexpr double kFrame = 1000.0 / 60;
+constexpr double W = 768, H = 1136;
+
 class BodyPartRig {
   public:
     explicit BodyPartRig(engine::RigOptions o = {}) : g(std::move(o)), player(g.rig) {
@@ -120,19 +123,15 @@ class BodyPartRig {
     BodyPartScene* s = nullptr;
 };
 
-// A test of one scene, opened by its name.
-class SceneTest : public ::testing::Test {
+// One scene of the frame on a fresh rig.
+class BodyPartSceneTest : public ::testing::Test {
   protected:
-    explicit SceneTest(std::string scene) : scene_(std::move(scene)) {}
-    void Open(int patient = 1) {
-        s = r.Open(scene_, patient);
+    void Open(const std::string& scene, std::optional<int> patient) {
+        s = r.Open(scene, patient);
         ASSERT_NE(s, nullptr);
     }
     BodyPartRig r;
     BodyPartScene* s = nullptr;
-
-  private:
-    std::string scene_;
 };
 
 }  // namespace medplay::testing

@@ -23,7 +23,7 @@ struct PatientCase {
 TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
     for (const PatientCase c :
          {PatientCase{std::nullopt, 1}, PatientCase{3, 3}, PatientCase{0, 1}, PatientCase{7, 1}}) {
-        for (const char* scene : {"hand", "foot", "knee", "heart", "stomach"}) {
+        for (const char* scene : {"hand", "foot", "knee", "heart", "sinus", "stomach"}) {
             SCOPED_TRACE(std::string(scene) + " " + std::to_string(c.selected.value_or(-1)));
             r.Open("mainmenu");
             BodyPartScene* s = r.Open(scene, c.selected);

@@ -11,12 +11,9 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-constexpr double kFrame = 1000.0 / 60;
-constexpr double W = 768, H = 1136;
-
-class Heart : public SceneTest {
+class Heart : public BodyPartSceneTest {
   protected:
-    Heart() : SceneTest("heart") {}
+    void Open(int patient = 1) { BodyPartSceneTest::Open("heart", patient); }
 };
 
 TEST_F(Heart, ItsToolsStandClearOfEveryTargetAboveTheBannerAndNoNailShows) {

@@ -1,5 +1,5 @@
-// Hand, foot, knee, heart and stomach played by touches alone for patients 1 and 3, from the
-// scene's name to the end page, the saved picture and the main menu.
+// Hand, foot, knee, heart, sinus and stomach played by touches alone for patients 1 and 3, from
+// the scene's name to the end page, the saved picture and the main menu.
 #include <gtest/gtest.h>
 
 #include "bodypart/bodypart.h"
@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(BodyPart, BodyPartPlayThrough,
                                            PlayCase{"foot", 1, false}, PlayCase{"foot", 3, false},
                                            PlayCase{"knee", 1, true}, PlayCase{"knee", 3, true},
                                            PlayCase{"heart", 1, true}, PlayCase{"heart", 3, true},
+                                           PlayCase{"sinus", 1, true}, PlayCase{"sinus", 3, true},
                                            PlayCase{"stomach", 1, false},
                                            PlayCase{"stomach", 3, false}),
                          [](const auto& info) {

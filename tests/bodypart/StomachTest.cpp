@@ -13,11 +13,9 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-constexpr double W = 768, H = 1136;
-
-class Stomach : public SceneTest {
+class Stomach : public BodyPartSceneTest {
   protected:
-    Stomach() : SceneTest("stomach") {}
+    void Open(int patient = 1) { BodyPartSceneTest::Open("stomach", patient); }
     // Only page `page` of the three shows.
     void ExpectPage(int page) {
         for (int p = 1; p <= 3; ++p) {

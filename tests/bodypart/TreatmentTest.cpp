@@ -1,6 +1,6 @@
-// The shared treatment branches as one table over hand, foot, knee, heart and stomach; the
-// pain-free voice; the foot's one page; the knee's sacs and crack; and the tables the scenes rely
-// on.
+// The shared treatment branches as one table over hand, foot, knee, heart, sinus and stomach;
+// the pain-free voice; the foot's one page; the knee's sacs and crack; and the tables the
+// scenes rely on.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,8 +15,6 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-constexpr double kFrame = 1000.0 / 60;
-
 struct BranchCase {
     const char* scene;
     int phase, step;
@@ -24,6 +22,7 @@ struct BranchCase {
     const char* object;      // what the step leaves, looked up by name (a tool first)
     std::optional<Vec2> at;  // where (fractions of W, H); none: the tool's tray place
     bool shown;
+    std::optional<double> alpha = std::nullopt;  // its alpha once its tweens are over
 };
 
 class Branches : public ::testing::TestWithParam<BranchCase> {
@@ -59,6 +58,10 @@ TEST_P(Branches, TakeTheirTimeAndLeaveTheirPicture) {
     if (r.Tool(name)) {
         EXPECT_TRUE(r.Tool(name)->fields<ToolFields>().disabled);
     }
+    if (c.alpha) {
+        r.rig().advance(400);
+        EXPECT_DOUBLE_EQ(o->alpha, *c.alpha);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,6 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         BranchCase{"hand", 3, 2, 0, "bandagePicture", Vec2{0.5, 0.585}, true},
         BranchCase{"knee", 3, 2, 0, "bandagePicture", Vec2{0.55, 0.5}, true},
         BranchCase{"heart", 4, 2, 0, "bandagePicture", Vec2{0.52, 0.4}, true},
+        BranchCase{"sinus", 1, 1, 1500 + 800, "shot", std::nullopt, true},
+        BranchCase{"sinus", 2, 1, 1000 + 300, "cutPicture", Vec2{0.505, 0.56}, true, 1.0},
+        BranchCase{"sinus", 2, 2, 500, "xray", Vec2{0.7, 0.5}, true},
+        // Four legs, then the tweezer fades where it stands.
+        BranchCase{"sinus", 3, 1, 4 * 500, "tweezer", Vec2{0.48, 0.66}, true, 0.0},
+        BranchCase{"sinus", 3, 2, 400, "pusSac", Vec2{0.44, 0.62}, true, 0.0},
+        BranchCase{"sinus", 4, 2, 0, "noseBandage", Vec2{0.475, 0.585}, true, 1.0},
         BranchCase{"stomach", 1, 1, 1500 + 800, "shot", std::nullopt, true},
         BranchCase{"stomach", 2, 1, 5 * 500 + 300, "betadine", std::nullopt, true},
         BranchCase{"stomach", 2, 2, 1000 + 300, "cutPicture", Vec2{0.5, 0.5}, true},
@@ -243,7 +253,8 @@ TEST_F(Knee, ASacDrainedDuringTheFadeStaysGone) {
 // --- The tables ---
 
 TEST(BodyPartTables, EveryStepToolIsOnThePageItsPhaseShowsAndXrayIsThere) {
-    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec(), HeartSpec()}) {
+    for (const BodyPartSpec& spec :
+         {HandSpec(), FootSpec(), KneeSpec(), HeartSpec(), SinusSpec()}) {
         SCOPED_TRACE(spec.scene);
         const RecordList& tools = data().*spec.tools;
         ASSERT_EQ(spec.phasePages.size(), spec.steps.size());

@@ -1,8 +1,12 @@
 // Checks the asset manifest built from the tables, the catalogues and the code-built paths.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "content/manifest.h"
@@ -58,6 +62,77 @@ TEST_F(Manifest, HoldsSoundsAndCodeBuiltPictures) {
             Has({.path = "Images/STICKERS/" + std::to_string(i) + ".png", .W = 115, .H = 115}));
     }
     EXPECT_FALSE(Has({.path = "Images/STICKERS/81.png", .W = 115, .H = 115}));
+}
+
+TEST(PictureSizes, TheLargestListedSizeInWholePixels) {
+    const std::vector<AssetEntry> listed = {
+        {.path = "Images/a.png", .W = 100, .H = 100},
+        {.path = "Images/a.png", .W = 113, .H = 113},
+        {.path = "Images/a.png", .W = 50, .H = 200},
+        {.path = "Images/b.png", .W = 109, .H = 99.5},
+        {.path = "Images/c.png", .W = 204.8, .H = 204.8},
+        // A fraction of the screen that misses a whole number by a rounding error.
+        {.path = "Images/d.png", .W = 768 * (0.1 + 0.2) / 0.3, .H = 1136},
+        {.path = "Audio/pop.mp3", .kind = AssetKind::Sound},
+    };
+    const std::vector<PictureSize> sizes = PictureSizes(listed);
+    std::ostringstream got;
+    for (const PictureSize& p : sizes) got << p.path << " " << p.W << "x" << p.H << "\n";
+    EXPECT_EQ(got.str(),
+              "Images/a.png 113x113\nImages/b.png 109x100\nImages/c.png 205x205\n"
+              "Images/d.png 768x1136\n");
+}
+
+TEST(AssetSources, DrawnSynthesisedOrMissing) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("medplay-sources-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    for (const char* file : {"art/GUI/button play.svg", "Images/tools/dropped.png",
+                             "Audio/recorded.mp3", "art/loose.svg"}) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "x";
+    }
+    const AssetSources sources{
+        .root = root,
+        .recipes = RecipeNames("# comment\tline\npop.mp3\tsynth 0.1 sine 440\n\n"
+                               "Heartbeat 2.mp3\tsynth 0.2 sine 60\nno recipe line\n"),
+    };
+    EXPECT_EQ(sources.recipes, (std::set<std::string>{"Heartbeat 2.mp3", "pop.mp3"}));
+    struct Case {
+        AssetEntry entry;
+        std::string_view status;
+    };
+    const Case cases[] = {
+        {{.path = "Images/GUI/button play.png", .W = 9, .H = 9}, "drawn"},
+        {{.path = "Images/tools/dropped.png", .W = 9, .H = 9}, "drawn"},
+        {{.path = "Images/GUI/button_play.png", .W = 9, .H = 9}, "placeholder"},
+        {{.path = "loose.png", .W = 9, .H = 9}, "placeholder"},
+        {{.path = "Audio/pop.mp3", .kind = AssetKind::Sound}, "synthesised"},
+        {{.path = "Audio/Heartbeat 2.mp3", .kind = AssetKind::Sound}, "synthesised"},
+        {{.path = "Audio/recorded.mp3", .kind = AssetKind::Sound}, "drawn"},
+        {{.path = "Audio/chime.mp3", .kind = AssetKind::Sound}, "silent"},
+        {{.path = "Data/ear.json", .kind = AssetKind::Data}, "missing"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SourceName(SourceOf(c.entry, sources), c.entry.kind), c.status) << c.entry.path;
+    }
+    EXPECT_EQ(ArtSource("Images/modes/patient_1.png"), "art/modes/patient_1.svg");
+    std::filesystem::remove_all(root);
+}
+
+// The shipped recipes make every sound the game plays, and only those.
+TEST_F(Manifest, EverySoundHasARecipe) {
+    std::ifstream in(std::filesystem::path(MEDPLAY_SOURCE_DIR) / "assets/sounds.txt");
+    ASSERT_TRUE(in) << "no assets/sounds.txt";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::set<std::string> recipes = RecipeNames(text.str());
+    for (const AssetEntry& e : entries) {
+        if (e.kind != AssetKind::Sound) continue;
+        const std::string name = std::filesystem::path(e.path).filename().string();
+        EXPECT_EQ(recipes.erase(name), 1u) << "no recipe for " << name;
+    }
+    for (const std::string& extra : recipes) ADD_FAILURE() << "a recipe for no sound: " << extra;
 }
 
 }  // namespace

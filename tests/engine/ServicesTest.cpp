@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -173,6 +174,30 @@ TEST_F(AudioTest, FindFreeChannelSkipsBusyOnes) {
     EXPECT_EQ(audio.play(click, {}), 0);
     EXPECT_EQ(audio.play(click, {.channel = 33}), 0);
     EXPECT_EQ(audio.findFreeChannel(40), 0);
+}
+
+// A sound written in another format than its name says is loaded under its own stem.
+TEST_F(AudioTest, AMissingFileFallsBackToTheSameStemInAnotherFormat) {
+    const std::filesystem::path audioDir = rig.resourceDir() / "Audio";
+    std::filesystem::create_directories(audioDir);
+    for (const char* written : {"made.wav", "both.mp3", "both.wav", "stream.ogg"}) {
+        std::ofstream(audioDir / written) << "RIFF";
+    }
+    struct Case {
+        const char* asked;
+        const char* loaded;
+        bool stream;
+    };
+    for (const Case& c : {Case{"made.mp3", "made.wav", false}, Case{"both.mp3", "both.mp3", false},
+                          Case{"stream.mp3", "stream.ogg", true},
+                          Case{"none.mp3", "none.mp3", false}, Case{"made", "made", false}}) {
+        const std::string asked = (audioDir / c.asked).string();
+        rig.mixer().clear();
+        const engine::SoundHandle h = c.stream ? audio.loadStream(asked) : audio.loadSound(asked);
+        EXPECT_EQ(h.path, asked) << "the handle keeps the asked name";
+        ASSERT_EQ(rig.mixer().calls().size(), 1u);
+        EXPECT_EQ(rig.mixer().calls()[0].path, (audioDir / c.loaded).string()) << c.asked;
+    }
 }
 
 struct PathCase {

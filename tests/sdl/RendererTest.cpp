@@ -40,6 +40,41 @@ TEST_F(RendererTest, MissingPictureIsALabelledCardOfTheRequestedSize) {
     EXPECT_EQ(renderer.missingPictures(), 1u);
 }
 
+// Once the content area is known, a card lets what lies beneath it show through its inside,
+// unless it is a full-screen backdrop.
+TEST_F(RendererTest, CardsSmallerThanTheScreenShowWhatLiesBeneath) {
+    renderer.setContentArea(768, 1136);
+    ASSERT_TRUE(WritePicture(rig.resourceDir() / "Images/under.png", 8, 8, kRed, kRed));
+    auto under = rig.engine().newImage("Images/under.png", 768, 1136);
+    under->x = 384;
+    under->y = 568;
+    layer().insert(under);
+    auto backdrop = rig.engine().newImage("Images/missing backdrop.png", 768, 1136);
+    backdrop->x = 384;
+    backdrop->y = 568;
+    backdrop->isVisible = false;
+    layer().insert(backdrop);
+    auto tool = rig.engine().newImage("Images/missing tool.png", 200, 100);
+    tool->x = 300;
+    tool->y = 400;
+    layer().insert(tool);
+    drawFrame();
+
+    const Color fill = PlaceholderColor("Images/missing tool.png");
+    const Color inside = at(300, 356);
+    EXPECT_FALSE(Near(inside, fill, 10)) << Describe(inside);
+    EXPECT_NEAR(inside.r, (fill.r + kRed.r) / 2, 4) << Describe(inside);
+    EXPECT_NEAR(inside.g, (fill.g + kRed.g) / 2, 4) << Describe(inside);
+    const Color edge = at(300, 351);
+    EXPECT_LT(edge.r, fill.r) << "an opaque darker outline " << Describe(edge);
+    EXPECT_TRUE(Near(at(300, 460), kRed)) << "outside the card";
+
+    backdrop->isVisible = true;
+    drawFrame();
+    EXPECT_TRUE(Near(at(100, 900), PlaceholderColor("Images/missing backdrop.png")))
+        << "the backdrop hides what lies beneath " << Describe(at(100, 900));
+}
+
 TEST_F(RendererTest, PlaceholderColourFollowsThePath) {
     EXPECT_TRUE(Near(PlaceholderColor("Images/a.png"), PlaceholderColor("Images/a.png"), 0));
     EXPECT_FALSE(Near(PlaceholderColor("Images/a.png"), PlaceholderColor("Images/b.png"), 0));

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <set>
 #include <sstream>
 
+#include "content/data.h"
 #include "engine/EventBus.h"
 #include "game.h"
 #include "tests/soak/Players.h"
@@ -39,21 +42,39 @@ void Record(const engine::Engine& engine, std::set<Drawn>& out) {
     }
 }
 
+// Every picture in the object's tree, shown or not.
+void RecordAll(const engine::DisplayObject& obj, std::set<Drawn>& out) {
+    if (const auto* image = dynamic_cast<const engine::Image*>(&obj)) {
+        if (image->baseDir == engine::BaseDir::Resource) {
+            out.insert({image->file, image->width(), image->height()});
+        }
+    }
+    if (const auto* group = dynamic_cast<const engine::Group*>(&obj)) {
+        for (const engine::Obj& child : group->children()) RecordAll(*child, out);
+    }
+}
+
 // Plays the scene as --scene opens it, recording every frame, until it has led on (or for a
-// while when it has no way out).
-std::set<Drawn> PlayAndRecord(const std::string& scene, int patient) {
+// while when it has no way out). `next` gets the scene it led to; with `hidden`, the pictures
+// the scene holds hidden (the sticker picker, the other face of a switch) are recorded too.
+std::set<Drawn> PlayAndRecord(const std::string& scene, int patient, std::string* next = nullptr,
+                              bool hidden = false) {
     testing::GameRig g;
     g.start();
     g.shell().selectedChar = patient;
     std::set<Drawn> drawn;
     engine::Engine& engine = g.rig.engine();
-    engine.events().add(engine::kEnterFrame,
-                        [&](const engine::AppEvent&) { Record(engine, drawn); });
+    engine.events().add(engine::kEnterFrame, [&](const engine::AppEvent&) {
+        Record(engine, drawn);
+        if (!hidden) return;
+        if (const engine::Scene* s = g.rig.currentScene()) RecordAll(s->view(), drawn);
+    });
     g.rig.gotoScene(scene);
     g.rig.advance(1000);
     if (const engine::Scene* current = g.rig.currentScene()) {
         if (const Player player = FindPlayer(*current)) player(g);
     }
+    if (next != nullptr) *next = g.rig.current();
     g.rig.advance(1000);
     return drawn;
 }
@@ -100,6 +121,56 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
         EXPECT_TRUE(listed(call.path)) << call.path;
     }
     EXPECT_GT(loads, 0u);
+}
+
+// The road from the main menu in the three modes: the menu screens, every procedure a
+// procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
+// the lab, the feeding scene, their end pages and sticker pickers). Each picture drawn on it
+// needs a drawing under art/ or a real file in the tree. The drawings arrive with the artists'
+// branches; this is enabled once they are merged.
+TEST(Manifest, DISABLED_EveryPictureOnTheRoadIsDrawn) {
+    std::deque<std::string> road = {"mainmenu",
+                                    "modeSelect",
+                                    "selectProcedure",
+                                    "selectProcedureVaccine",
+                                    "selectProcedureLine",
+                                    "selectPatient",
+                                    "selectPatientVaccine",
+                                    "galleryScreen",
+                                    "restart"};
+    for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
+        road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
+    }
+    const std::vector<std::string> registered = RegisteredScenes();
+    std::set<std::string> visited;
+    std::set<Drawn> drawn;
+    while (!road.empty()) {
+        const std::string scene = road.front();
+        road.pop_front();
+        if (!visited.insert(scene).second) continue;
+        for (int patient = 1; patient <= 3; ++patient) {
+            std::string next;
+            drawn.merge(PlayAndRecord(scene, patient, &next, true));
+            if (std::find(registered.begin(), registered.end(), next) != registered.end()) {
+                road.push_back(next);
+            }
+        }
+    }
+    const AssetSources sources{.root = MEDPLAY_SOURCE_DIR};
+    std::set<std::string> pictures, placeholders;
+    for (const Drawn& d : drawn) {
+        pictures.insert(d.path);
+        const AssetEntry entry{.path = d.path, .W = d.w, .H = d.h};
+        if (SourceOf(entry, sources) == AssetSource::Missing) placeholders.insert(d.path);
+    }
+    std::ostringstream report;
+    for (const std::string& p : placeholders) report << "  " << ArtSource(p).string() << "\n";
+    std::string names;
+    for (const std::string& scene : visited) names += " " + scene;
+    std::printf("%zu scenes on the road:%s\n%zu pictures, %zu still placeholders\n", visited.size(),
+                names.c_str(), pictures.size(), placeholders.size());
+    EXPECT_TRUE(placeholders.empty()) << "drawn on the road with no drawing:\n" << report.str();
+    EXPECT_GT(visited.size(), 20u) << "the road ended early";
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, PlantedFault,
 // From a fresh visit the soak's player leads each body-part scene through its end page and
 // home.
 TEST(Soak, ThePlayerTakesEveryBodyPartSceneHomeByItsEndPage) {
-    for (const char* scene : {"hand", "foot", "knee", "heart", "stomach"}) {
+    for (const char* scene : {"hand", "foot", "knee", "heart", "sinus", "stomach"}) {
         SCOPED_TRACE(scene);
         testing::GameRig g;
         g.start();

@@ -10,6 +10,7 @@
 
 #include "surgery/angio.h"
 #include "tests/procedures/ProcedurePlayer.h"
+#include "tests/support/ChestHand.h"
 #include "tests/support/GameRig.h"
 
 namespace medplay::testing {
@@ -43,10 +44,11 @@ class SurgeryWorld {
         };
         return g.rig.advanceUntil(ready, 10000);
     }
-    // One move of the play: a waiting tap, else the current tool dropped.
+    // One move of the play: a waiting gesture or tap, else the current tool dropped.
     bool PlayOne() {
         SurgeryScene* s = scene();
         if (s == nullptr || s->gameplayPage() == 3) return false;
+        if (s->chest() && PerformChestGesture(g.rig, *s->chest())) return true;
         if (const engine::Obj tap = s->PendingTap()) {
             hand.Tap(tap);
             return true;
@@ -60,7 +62,8 @@ class SurgeryWorld {
             SurgeryScene* s = scene();
             if (s == nullptr) return false;
             if (step.empty() ? s->gameplayPage() == 3 && !s->fadeRect()
-                             : s->CurrentStepName() == step && ReadyToDrop() && !s->PendingTap())
+                             : s->CurrentStepName() == step && ReadyToDrop() && !s->PendingTap() &&
+                                   !(s->chest() && s->chest()->waiting() != ChestGesture::None))
                 return true;
             if (!PlayOne()) {
                 g.rig.advance(500);

@@ -1,0 +1,20 @@
+// The surgery scenes by name, and the pictures they build in code.
+#include "surgery/surgery.h"
+
+#include "surgery/angio.h"
+#include "surgery/pacemaker.h"
+
+namespace medplay {
+
+void RegisterSurgeryScenes(Shell& shell) {
+    auto& scenes = shell.engine().scenes();
+    scenes.registerScene("angio", SurgerySceneFactory<Angio>(shell));
+    scenes.registerScene("pacemaker", SurgerySceneFactory<Pacemaker>(shell));
+}
+
+void AddSurgeryAssets(std::vector<AssetEntry>& out) {
+    SurgeryScene::AddAssets(out);
+    Angio::AddAssets(out);
+}
+
+}  // namespace medplay

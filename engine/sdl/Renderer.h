@@ -43,6 +43,9 @@ Color PlaceholderColor(std::string_view path);
 SurfacePtr DecodePicture(SDL_Renderer* renderer, const std::filesystem::path& file,
                          std::string& why);
 
+// A blended, smoothly scaled texture of `s`; null when the renderer refuses it.
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s);
+
 class Renderer : public PictureLoader {
   public:
     // Texture bytes kept by default: every picture of several scenes.

@@ -126,9 +126,8 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
 // the lab, the feeding scene, their end pages and sticker pickers). Each picture drawn on it
-// needs a drawing under art/ or a real file in the tree. The drawings arrive with the artists'
-// branches; this is enabled once they are merged.
-TEST(Manifest, DISABLED_EveryPictureOnTheRoadIsDrawn) {
+// needs a drawing under art/ or a real file in the tree.
+TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
     std::deque<std::string> road = {"mainmenu",
                                     "modeSelect",
                                     "selectProcedure",

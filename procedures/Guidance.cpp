@@ -75,7 +75,11 @@ void Guidance::ShowFrame(const std::vector<engine::Obj>& frames, int i, const en
     if (i < 1 || i > static_cast<int>(frames.size())) return;
     const engine::Obj pic = frames[static_cast<std::size_t>(i - 1)];
     if (!pic->exists()) return;
-    engine::MoveToContent(*pic, engine::ContentPosition(*at));
+    // A target that a step has removed is gone: its sparkle plays at the content centre.
+    const engine::Engine& e = scene_.engine();
+    engine::MoveToContent(*pic, at->exists()
+                                    ? engine::ContentPosition(*at)
+                                    : engine::Vec2{e.contentWidth() / 2, e.contentHeight() / 2});
     pic->isVisible = true;
     pic->toFront();
     const std::weak_ptr<engine::DisplayObject> weak = pic;

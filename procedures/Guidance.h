@@ -59,7 +59,8 @@ class Guidance {
     // Cancels the hint loop and hides its frames.
     void StopHint();
     void HideHintSparkle();
-    // The completion frames, 50 ms each (tag "animations"), at the object's place.
+    // The completion frames, 50 ms each (tag "animations"), at the object's place; at the
+    // content centre once the object has been removed.
     void PlayCompletionSparkle(const engine::Obj& pos, int i = 1);
 
     // The arrow beside the target (mirrored with flip), blinking (tag "animations"); no

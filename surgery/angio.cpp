@@ -5,7 +5,9 @@
 #include "content/data.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
+#include "surgery/bypass.h"
 #include "surgery/surgery.h"
+#include "surgery/transplant.h"
 
 namespace medplay {
 
@@ -127,9 +129,17 @@ void RegisterSurgeryScenes(Shell& shell) {
     shell.engine().scenes().registerScene("angio", SurgerySceneFactory<Angio>(shell));
 }
 
+void RegisterArterySurgeryScenes(Shell& shell) {
+    shell.engine().scenes().registerScene("bypass", SurgerySceneFactory<Bypass>(shell));
+    shell.engine().scenes().registerScene("transplant", SurgerySceneFactory<Transplant>(shell));
+}
+
 void AddSurgeryAssets(std::vector<AssetEntry>& out) {
     SurgeryScene::AddAssets(out);
     Angio::AddAssets(out);
+    ArteryWork::AddAssets(out);
+    Bypass::AddAssets(out);
+    Transplant::AddAssets(out);
 }
 
 }  // namespace medplay

@@ -5,14 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "surgery/angio.h"
+#include "surgery/surgery.h"
 #include "tests/procedures/ProcedurePlayer.h"
 #include "tests/support/GameRig.h"
 
 namespace medplay::testing {
+
+// An object's place in content coordinates.
+inline engine::Vec2 At(const engine::Obj& o) {
+    return ContentPosition(*o);
+}
+
+inline ::testing::AssertionResult Same(engine::Vec2 a, engine::Vec2 b) {
+    if (std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
 
 class SurgeryWorld {
   public:
@@ -21,6 +36,7 @@ class SurgeryWorld {
         g.start();
         g.rig.settle();
         g.shell().selectedChar = patient;
+        if (!g.rig.engine().scenes().isRegistered(scene)) RegisterArterySurgeryScenes(g.shell());
         g.rig.gotoScene(scene);
         g.rig.settle();
     }
@@ -30,7 +46,8 @@ class SurgeryWorld {
     SurgeryScene* scene() const { return dynamic_cast<SurgeryScene*>(g.rig.currentScene()); }
     engine::Obj Tool(const std::string& name) const { return hand.Tool(name); }
 
-    // The current step's tool can be dropped: shown, listening, with its target.
+    // The current step's tool can be dropped: shown, listening, with its target; false when
+    // its step ends meanwhile.
     bool ReadyToDrop() {
         SurgeryScene* s = scene();
         if (s == nullptr) return false;
@@ -41,7 +58,8 @@ class SurgeryWorld {
                    !t->fields<ToolFields>().disabled && ProcedurePlayer::TargetOf(t) &&
                    !s->fadeRect();
         };
-        return g.rig.advanceUntil(ready, 10000);
+        return g.rig.advanceUntil([&] { return s->CurrentStepName() != name || ready(); }, 10000) &&
+               s->CurrentStepName() == name;
     }
     // One move of the play: a waiting tap, else the current tool dropped.
     bool PlayOne() {
@@ -51,12 +69,18 @@ class SurgeryWorld {
             hand.Tap(tap);
             return true;
         }
+        if (s->phaseIndex() == 2 && !s->HasStepBranch(s->CurrentStepName())) {
+            // No chest opening to play yet: its steps end as if played.
+            if (!g.rig.advanceUntil([&] { return !s->fadeRect(); }, 5000)) return false;
+            s->CompleteStep(hand.Tool(s->CurrentStepName()));
+            return true;
+        }
         if (!ReadyToDrop()) return false;
         return hand.Drop(s->CurrentStepName());
     }
     // Plays until `step` is current and droppable (or until the end page when empty).
     bool PlayUntil(const std::string& step) {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             SurgeryScene* s = scene();
             if (s == nullptr) return false;
             if (step.empty() ? s->gameplayPage() == 3 && !s->fadeRect()

@@ -124,6 +124,9 @@ struct ContentTable {
     std::optional<LayoutRecord> ANGIO_BG;
     RecordList ANGIO_OBJ;
     RecordList ANGIO_TOOLS;
+    std::optional<LayoutRecord> PACEMAKER_BG;
+    RecordList PACEMAKER_OBJ;
+    RecordList PACEMAKER_TOOLS;
     // Body-part treatment scenes (standard table only).
     std::optional<LayoutRecord> STOMACH_BG;
     RecordList HAND_OBJ;

@@ -20,80 +20,88 @@ LayoutRecord RowTool(const ContentTable& t, const char* name, const char* file, 
             .page = page};
 }
 
-// Page 1 of every surgery scene: the tray picture and the preparation's tools.
-RecordList PremedicationRow(const ContentTable& t) {
-    return {
-        TrayPicture(t, 1),
-        RowTool(t, "shot", "Trallis_Tool_Syringe.png", 40, 150, 0.15, 1),
-        RowTool(t, "iv", "Trallis_Tool_IVa.png", 90, 130, 0.38, 1),
-        RowTool(t, "xray2", "Trallis_Tool_Monitor.png", 130, 110, 0.62, 1),
-        RowTool(t, "mask", "Trallis_Tool_OxygenMask.png", 110, 110, 0.85, 1),
-    };
+// The four preparation tools on page 1.
+void AddPremedicationTools(const ContentTable& t, RecordList& out) {
+    out.push_back(TrayPicture(t, 1));
+    out.push_back(RowTool(t, "shot", "Trallis_Tool_Syringe.png", 40, 150, 0.15, 1));
+    out.push_back(RowTool(t, "iv", "Trallis_Tool_IVa.png", 90, 130, 0.38, 1));
+    out.push_back(RowTool(t, "xray2", "Trallis_Tool_Monitor.png", 130, 110, 0.62, 1));
+    out.push_back(RowTool(t, "mask", "Trallis_Tool_OxygenMask.png", 110, 110, 0.85, 1));
 }
 
-// Pages 1, 2 and 4 of the scenes that open the chest, after the tray picture of each.
-RecordList ChestSurgeryRows(const ContentTable& t) {
-    RecordList out = PremedicationRow(t);
-    out.insert(out.end(), {
-                              TrayPicture(t, 2),
-                              RowTool(t, "betadine", "Kestrin_Betadine.png", 60, 140, 0.1, 2),
-                              RowTool(t, "scalpel", "Kestrin_Scalpel.png", 40, 150, 0.28, 2),
-                              RowTool(t, "bonecutter", "Kestrin_BoneCutter.png", 110, 130, 0.47, 2),
-                              RowTool(t, "prong1", "Kestrin_Prong1.png", 70, 140, 0.67, 2),
-                              RowTool(t, "prong2", "Kestrin_Prong2.png", 70, 140, 0.87, 2),
-                              TrayPicture(t, 4),
-                              RowTool(t, "gel", "Kestrin_BoneGel.png", 50, 150, 0.2, 4),
-                              RowTool(t, "sew", "Kestrin_SutureNeedle.png", 90, 90, 0.5, 4),
-                              RowTool(t, "bandage", "Kestrin_Bandaid1.png", 110, 90, 0.8, 4),
-                          });
+// The chest-opening tools on page 2, with its tray picture.
+void AddChestOpeningTools(const ContentTable& t, RecordList& out) {
+    out.push_back(TrayPicture(t, 2));
+    out.push_back(RowTool(t, "betadine", "Kestrin_Betadine.png", 60, 140, 0.12, 2));
+    out.push_back(RowTool(t, "scalpel", "Kestrin_Scalpel.png", 40, 150, 0.31, 2));
+    out.push_back(RowTool(t, "bonecutter", "Kestrin_BoneCutter.png", 110, 110, 0.5, 2));
+    out.push_back(RowTool(t, "prong1", "Kestrin_Prong1.png", 60, 150, 0.69, 2));
+    out.push_back(RowTool(t, "prong2", "Kestrin_Prong2.png", 60, 150, 0.88, 2));
+}
+
+// The three closing tools on `page`, right of whatever the page shows before them.
+void AddClosingTools(const ContentTable& t, int page, RecordList& out) {
+    out.push_back(RowTool(t, "gel", "Kestrin_BoneGel.png", 50, 150, 0.5, page));
+    out.push_back(RowTool(t, "sew", "Kestrin_SutureNeedle.png", 90, 90, 0.69, page));
+    out.push_back(RowTool(t, "bandage", "Kestrin_Bandaid1.png", 110, 90, 0.88, page));
+}
+
+LayoutRecord Lamp(const ContentTable& t) {
+    return {.IMG = "Images/background/Kestrin_SurgeryLamp.png",
+            .W = 220,
+            .H = 120,
+            .X = 0.5 * t.W_,
+            .Y = 60,
+            .NAME = "lamp"};
+}
+
+// Pages 1 to 4 of a scene that opens the chest, with its heart-view tools on page 3.
+RecordList ChestSurgeryTools(const ContentTable& t, std::initializer_list<LayoutRecord> heartView) {
+    RecordList out;
+    AddPremedicationTools(t, out);
+    AddChestOpeningTools(t, out);
+    out.push_back(TrayPicture(t, 3));
+    out.insert(out.end(), heartView);
+    out.push_back(TrayPicture(t, 4));
+    AddClosingTools(t, 4, out);
     return out;
-}
-
-void AddArterySurgeryTables(ContentTable& t) {
-    // The angio's room and lamp.
-    t.BYPASS_BG = t.ANGIO_BG;
-    t.BYPASS_OBJ = t.ANGIO_OBJ;
-    t.BYPASS_TOOLS = ChestSurgeryRows(t);
-    t.BYPASS_TOOLS.insert(
-        t.BYPASS_TOOLS.end(),
-        {TrayPicture(t, 3), RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.14, 3),
-         RowTool(t, "tube", "Kestrin_GraftTube.png", 60, 140, 0.38, 3),
-         RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.62, 3),
-         RowTool(t, "tweezer", "Kestrin_Tweezer.png", 40, 150, 0.86, 3)});
-    t.TRANSPLANT_BG = t.BYPASS_BG;
-    t.TRANSPLANT_OBJ = t.BYPASS_OBJ;
-    t.TRANSPLANT_TOOLS = ChestSurgeryRows(t);
-    t.TRANSPLANT_TOOLS.insert(
-        t.TRANSPLANT_TOOLS.end(),
-        {TrayPicture(t, 3), RowTool(t, "rubberband", "Kestrin_RubberBand.png", 90, 90, 0.1, 3),
-         RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.29, 3),
-         RowTool(t, "heart", "Kestrin_NewHeart.png", 120, 140, 0.5, 3),
-         RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.71, 3),
-         RowTool(t, "scissors", "Kestrin_Scissors.png", 90, 110, 0.9, 3)});
 }
 
 }  // namespace
 
 void AddSurgeryTables(ContentTable& t) {
     t.ANGIO_BG = Backdrop(t, "Images/background/Kestrin_OperatingRoom.png");
-    t.ANGIO_OBJ = {{.IMG = "Images/background/Kestrin_SurgeryLamp.png",
-                    .W = 220,
-                    .H = 120,
-                    .X = 0.5 * t.W_,
-                    .Y = 60,
-                    .NAME = "lamp"}};
+    t.ANGIO_OBJ = {Lamp(t)};
     // Page 2 never shows: the angio skips the chest opening.
-    t.ANGIO_TOOLS = PremedicationRow(t);
-    t.ANGIO_TOOLS.insert(t.ANGIO_TOOLS.end(),
-                         {
-                             TrayPicture(t, 3),
-                             RowTool(t, "pump", "Kestrin_BalloonPump.png", 70, 140, 0.12, 3),
-                             RowTool(t, "magnifier", "Kestrin_Magnifier.png", 110, 110, 0.31, 3),
-                             RowTool(t, "gel", "Kestrin_BoneGel.png", 50, 150, 0.5, 3),
-                             RowTool(t, "sew", "Kestrin_SutureNeedle.png", 90, 90, 0.69, 3),
-                             RowTool(t, "bandage", "Kestrin_Bandaid1.png", 110, 90, 0.88, 3),
-                         });
-    AddArterySurgeryTables(t);
+    AddPremedicationTools(t, t.ANGIO_TOOLS);
+    t.ANGIO_TOOLS.push_back(TrayPicture(t, 3));
+    t.ANGIO_TOOLS.push_back(RowTool(t, "pump", "Kestrin_BalloonPump.png", 70, 140, 0.12, 3));
+    t.ANGIO_TOOLS.push_back(RowTool(t, "magnifier", "Kestrin_Magnifier.png", 110, 110, 0.31, 3));
+    AddClosingTools(t, 3, t.ANGIO_TOOLS);
+
+    t.PACEMAKER_BG = Backdrop(t, "Images/background/Kestrin_OperatingRoom.png");
+    t.PACEMAKER_OBJ = {Lamp(t)};
+    t.PACEMAKER_TOOLS =
+        ChestSurgeryTools(t, {RowTool(t, "lead", "Kestrin_PacingLead.png", 60, 150, 0.2, 3),
+                              RowTool(t, "xray3", "Trallis_Tool_Monitor.png", 130, 110, 0.5, 3),
+                              RowTool(t, "pacemaker", "Kestrin_Pacemaker.png", 100, 100, 0.8, 3)});
+
+    t.BYPASS_BG = t.ANGIO_BG;
+    t.BYPASS_OBJ = {Lamp(t)};
+    t.BYPASS_TOOLS =
+        ChestSurgeryTools(t, {RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.14, 3),
+                              RowTool(t, "tube", "Kestrin_GraftTube.png", 60, 140, 0.38, 3),
+                              RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.62, 3),
+                              RowTool(t, "tweezer", "Kestrin_Tweezer.png", 40, 150, 0.86, 3)});
+
+    t.TRANSPLANT_BG = t.ANGIO_BG;
+    t.TRANSPLANT_OBJ = {Lamp(t)};
+    t.TRANSPLANT_TOOLS =
+        ChestSurgeryTools(t, {RowTool(t, "rubberband", "Kestrin_RubberBand.png", 90, 90, 0.1, 3),
+                              RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.29, 3),
+                              RowTool(t, "heart", "Kestrin_NewHeart.png", 120, 140, 0.5, 3),
+                              RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.71, 3),
+                              RowTool(t, "scissors", "Kestrin_Scissors.png", 90, 110, 0.9, 3)});
 }
 
 }  // namespace medplay::content_detail

@@ -16,12 +16,28 @@ constexpr const char* kRibsShade = "Images/background/Kestrin_BehindRibsShade.pn
 constexpr const char* kRibsFull = "Images/background/Kestrin_RibsFull.png";
 constexpr const char* kOpenChest = "Images/background/Kestrin_OpenChest.png";
 constexpr const char* kBoneRepair = "Images/problems/Kestrin_BoneRepair.png";
-constexpr const char* kClosedChest = "Images/background/Kestrin_ClosedChest.png";
 constexpr const char* kDressing = "Images/tools/Kestrin_Bandaid2.png";
 constexpr const char* kTape = "Images/tools/Kestrin_BandaidTape.png";
 constexpr Vec2 kIncisionSize{243, 984};
 
 }  // namespace
+
+engine::Obj ShowOpenChestView(PhasedProcedureScene& scene) {
+    engine::Group& view = scene.MakePhaseView();
+    const double W = scene.content().W_, H = scene.content().H_;
+    auto picture = [&](const char* file, double w, double h, double y) {
+        auto pic = scene.engine().newImage(file, w, h);
+        view.insert(pic);
+        MoveToContent(*pic, {0.5 * W, y * H});
+        return pic;
+    };
+    picture(kHeartFull, W, H, 0.5);
+    picture(kRibsShade, W, H, 0.5);
+    const Obj ribs = picture(kRibsFull, 999, 930, 0.58);
+    ribs->name = "ribCage";
+    picture(kOpenChest, W, H, 0.5)->name = "body";
+    return ribs;
+}
 
 ClosingPhase::ClosingPhase(PhasedProcedureScene& scene, int phase) : s_(scene) {
     s_.SetEnterPhase(phase, [this](const Obj&) { ShowClosingView(); });
@@ -54,12 +70,7 @@ Obj ClosingPhase::Tool(const char* name) const {
 
 void ClosingPhase::ShowClosingView() {
     s_.shell().StopSoundEffect();
-    s_.MakePhaseView();
-    const double W = s_.content().W_, H = s_.content().H_;
-    Picture(kHeartFull, W, H, 1, {0.5, 0.5});
-    Picture(kRibsShade, W, H, 1, {0.5, 0.5});
-    Picture(kRibsFull, 999, 930, 1, {0.5, 0.58});
-    Picture(kOpenChest, W, H, 1, {0.5, 0.5});
+    ShowOpenChestView(s_);
     const Obj spot = s_.firstTarget("closeSpot");
     for (const char* name : {"gel", "bandage"}) {
         if (const Obj tool = Tool(name)) tool->fields<ToolFields>().targetArea = spot;

@@ -11,6 +11,10 @@
 
 namespace medplay {
 
+// A new phaseView holding the open chest, bottom to top: the heart, the shade, the whole rib
+// cage and the opened skin (named "body"). Returns the rib cage.
+engine::Obj ShowOpenChestView(PhasedProcedureScene& scene);
+
 // The needle's stroke across its targetArea: from 100 right of it, turning from -45 to 45
 // while it moves `travel` left in 400 ms; then it listens again, upright, back in its tray,
 // and `then` runs.
@@ -27,6 +31,7 @@ class ClosingPhase {
     static constexpr double kGelFadeMs = 400;
     static constexpr double kGelWaitMs = 400;
     static constexpr double kStrokeMs = 400;
+    static constexpr const char* kClosedChest = "Images/background/Kestrin_ClosedChest.png";
     // Stitch spot n at n - 1, tape spot n at n - 1 (fractions of the content size).
     static constexpr std::array<engine::Vec2, kStitches> kStitchSpots = {
         {{0.475, 0.35}, {0.475, 0.42}, {0.475, 0.5}, {0.475, 0.58}}};

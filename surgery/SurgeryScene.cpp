@@ -23,12 +23,13 @@ Steps StepsOf(const SurgeryForm& form) {
     return {kPremedicationSteps, kChestOpeningSteps, form.heartViewSteps, kClosingSteps};
 }
 
-FirstTarget Spot(const char* name, double x, double y, std::vector<std::string> tools = {}) {
+}  // namespace
+
+FirstTarget SurgeryScene::Spot(const char* name, double x, double y,
+                               std::vector<std::string> tools) {
     const ContentTable& t = data();
     return {.name = name, .at = Placement{x * t.W_, y * t.H_}, .tools = std::move(tools)};
 }
-
-}  // namespace
 
 ProcedureDefinition SurgeryScene::Definition(const SurgeryForm& form) {
     const Steps steps = StepsOf(form);
@@ -91,6 +92,7 @@ SurgeryScene::SurgeryScene(const engine::SceneContext& ctx, Shell& shell, const 
       form_(std::move(form)),
       premedication_(*this),
       closing_(*this, 4) {
+    if (form_.playsChestOpening) chest_.emplace(*this, 2);
     SetEnterPhase(3, [this](const Obj&) { ShowHeartView(); });
 }
 
@@ -169,6 +171,7 @@ void SurgeryScene::AddAssets(std::vector<AssetEntry>& out) {
     AddFacesAssets(FacesPatient{}, t.W_, t.H_, out);
     Premedication::AddAssets(out);
     ClosingPhase::AddAssets(out);
+    ChestOpening::AddAssets(out);
     AddHeartEffectAssets(out);
     AddPicture(out, kHeartBackdrop, t.W_, t.H_);
     AddPicture(out, kArteries, t.W_, t.H_);

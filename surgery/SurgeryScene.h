@@ -2,11 +2,13 @@
 // the preparation and closing phases, the heart view between them, and the end page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/manifest.h"
 #include "line/PhasedProcedureScene.h"
+#include "surgery/ChestOpening.h"
 #include "surgery/Closing.h"
 #include "surgery/Premedication.h"
 
@@ -67,11 +69,19 @@ class SurgeryScene : public PhasedProcedureScene {
     Premedication& premedication() { return premedication_; }
     ClosingPhase& closing() { return closing_; }
     const ClosingPhase& closing() const { return closing_; }
+    // The chest opening of phase 2, null where the form plays none.
+    ChestOpening* chest() { return chest_ ? &*chest_ : nullptr; }
+    const ChestOpening* chest() const { return chest_ ? &*chest_ : nullptr; }
     // What waits for a plain tap now (a tape spot, a pumped balloon), else null.
     virtual engine::Obj PendingTap() const { return closing_.tapeSpot(); }
     // Grows with every part of a step that needs no new tool (a stitch, a tap).
-    virtual int SubSteps() const { return closing_.stitchCount() + closing_.tapeCount(); }
+    virtual int SubSteps() const {
+        return closing_.stitchCount() + closing_.tapeCount() + (chest_ ? chest_->spreadCount() : 0);
+    }
 
+    // A 30 x 30 target at (x W, y H), the first target of `tools`.
+    static FirstTarget Spot(const char* name, double x, double y,
+                            std::vector<std::string> tools = {});
     // The layers, tables and phases shared by every surgery scene.
     static ProcedureDefinition Definition(const SurgeryForm& form);
     static ModeProfile Profile(const std::string& name);
@@ -92,6 +102,7 @@ class SurgeryScene : public PhasedProcedureScene {
   private:
     const SurgeryForm form_;
     Premedication premedication_;
+    std::optional<ChestOpening> chest_;
     ClosingPhase closing_;
     engine::Obj heart1_;
     engine::Obj heart2_;

@@ -2,12 +2,8 @@
 // brought over the artery and the pump tapped twice to open it.
 #include "surgery/angio.h"
 
-#include "content/data.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
-#include "surgery/bypass.h"
-#include "surgery/surgery.h"
-#include "surgery/transplant.h"
 
 namespace medplay {
 
@@ -16,17 +12,14 @@ using engine::Obj;
 namespace {
 
 SurgeryForm AngioForm() {
-    const ContentTable& t = data();
-    auto spot = [&](const char* name, double x, double y) {
-        return FirstTarget{.name = name, .at = Placement{x * t.W_, y * t.H_}};
-    };
     return {.heartViewSteps = {"pump", "magnifier"},
             .playsChestOpening = false,
             .toolPageCount = 3,
             .background = &ContentTable::ANGIO_BG,
             .decorations = &ContentTable::ANGIO_OBJ,
             .tools = &ContentTable::ANGIO_TOOLS,
-            .heartViewSpots = {spot("pumpSpot", 0.45, 0.45), spot("magnifierSpot", 0.735, 0.075)},
+            .heartViewSpots = {SurgeryScene::Spot("pumpSpot", 0.45, 0.45),
+                               SurgeryScene::Spot("magnifierSpot", 0.735, 0.075)},
             .arteryPicture = Angio::kArtery1a,
             .heartHitTestable = false,
             .silenceOnTarget = true,
@@ -123,23 +116,6 @@ void Angio::AddAssets(std::vector<AssetEntry>& out) {
         AddPicture(out, file, kArteryWidth, kArteryHeight);
     }
     AddPicture(out, kBanner, kBannerWidth, kBannerHeight);
-}
-
-void RegisterSurgeryScenes(Shell& shell) {
-    shell.engine().scenes().registerScene("angio", SurgerySceneFactory<Angio>(shell));
-}
-
-void RegisterArterySurgeryScenes(Shell& shell) {
-    shell.engine().scenes().registerScene("bypass", SurgerySceneFactory<Bypass>(shell));
-    shell.engine().scenes().registerScene("transplant", SurgerySceneFactory<Transplant>(shell));
-}
-
-void AddSurgeryAssets(std::vector<AssetEntry>& out) {
-    SurgeryScene::AddAssets(out);
-    Angio::AddAssets(out);
-    ArteryWork::AddAssets(out);
-    Bypass::AddAssets(out);
-    Transplant::AddAssets(out);
 }
 
 }  // namespace medplay

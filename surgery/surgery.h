@@ -8,10 +8,8 @@
 
 namespace medplay {
 
-// "angio". The factories keep the shell by reference.
+// "angio", "pacemaker", "bypass" and "transplant". The factories keep the shell by reference.
 void RegisterSurgeryScenes(Shell& shell);
-// "bypass" and "transplant", not yet reachable by name: their chest opening is still to come.
-void RegisterArterySurgeryScenes(Shell& shell);
 
 // Every picture the surgery scenes build in code, for the asset manifest.
 void AddSurgeryAssets(std::vector<AssetEntry>& out);

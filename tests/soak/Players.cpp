@@ -17,6 +17,7 @@
 #include "procedures/ProcedureScene.h"
 #include "puppy/CareScene.h"
 #include "surgery/SurgeryScene.h"
+#include "tests/support/ChestHand.h"
 #include "tests/support/EarCleaner.h"
 #include "tests/support/GestureHand.h"
 
@@ -309,15 +310,21 @@ std::string SolveSteps(testing::GameRig& g) {
             rig.advanceUntil(
                 [&] {
                     phased = Current<PhasedProcedureScene>(g);
+                    auto* surgery = dynamic_cast<SurgeryScene*>(phased);
                     return !phased || phased != s || phased->gesture().active() ||
-                           DroppableTool(*phased) != nullptr;
+                           DroppableTool(*phased) != nullptr ||
+                           (surgery && surgery->chest() &&
+                            surgery->chest()->waiting() != ChestGesture::None);
                 },
                 4000);
             if (phased != s) continue;
             if (testing::PerformGesture(rig, phased->gesture()) && waitFor(3000)) continue;
         }
-        // A surgery step that waits for a plain tap (a tape spot, the pump).
+        // A surgery step that waits for a chest gesture or a plain tap (a tape spot, the pump).
         if (auto* surgery = dynamic_cast<SurgeryScene*>(s)) {
+            if (surgery->chest() && testing::PerformChestGesture(rig, *surgery->chest()) &&
+                waitFor(3000))
+                continue;
             const Obj tap = surgery->PendingTap();
             if (tap && tap->exists() && tap->isShownInTree()) {
                 Tap(rig, Centre(tap));

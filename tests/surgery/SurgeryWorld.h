@@ -10,8 +10,8 @@
 #include <string>
 
 #include "surgery/angio.h"
-#include "surgery/surgery.h"
 #include "tests/procedures/ProcedurePlayer.h"
+#include "tests/support/ChestHand.h"
 #include "tests/support/GameRig.h"
 
 namespace medplay::testing {
@@ -36,7 +36,6 @@ class SurgeryWorld {
         g.start();
         g.rig.settle();
         g.shell().selectedChar = patient;
-        if (!g.rig.engine().scenes().isRegistered(scene)) RegisterArterySurgeryScenes(g.shell());
         g.rig.gotoScene(scene);
         g.rig.settle();
     }
@@ -46,8 +45,7 @@ class SurgeryWorld {
     SurgeryScene* scene() const { return dynamic_cast<SurgeryScene*>(g.rig.currentScene()); }
     engine::Obj Tool(const std::string& name) const { return hand.Tool(name); }
 
-    // The current step's tool can be dropped: shown, listening, with its target; false when
-    // its step ends meanwhile.
+    // The current step's tool can be dropped: shown, listening, with its target.
     bool ReadyToDrop() {
         SurgeryScene* s = scene();
         if (s == nullptr) return false;
@@ -58,25 +56,22 @@ class SurgeryWorld {
                    !t->fields<ToolFields>().disabled && ProcedurePlayer::TargetOf(t) &&
                    !s->fadeRect();
         };
-        return g.rig.advanceUntil([&] { return s->CurrentStepName() != name || ready(); }, 10000) &&
-               s->CurrentStepName() == name;
+        return g.rig.advanceUntil(ready, 10000);
     }
-    // One move of the play: a waiting tap, else the current tool dropped.
+    // One move of the play: a waiting gesture or tap, else the current tool dropped.
     bool PlayOne() {
         SurgeryScene* s = scene();
         if (s == nullptr || s->gameplayPage() == 3) return false;
+        if (s->chest() && PerformChestGesture(g.rig, *s->chest())) return true;
         if (const engine::Obj tap = s->PendingTap()) {
             hand.Tap(tap);
             return true;
         }
-        if (s->phaseIndex() == 2 && !s->HasStepBranch(s->CurrentStepName())) {
-            // No chest opening to play yet: its steps end as if played.
-            if (!g.rig.advanceUntil([&] { return !s->fadeRect(); }, 5000)) return false;
-            s->CompleteStep(hand.Tool(s->CurrentStepName()));
-            return true;
-        }
+        const std::string step = s->CurrentStepName();
         if (!ReadyToDrop()) return false;
-        return hand.Drop(s->CurrentStepName());
+        // A step that ended while its tool was awaited is not dropped on again.
+        if (s->CurrentStepName() != step) return true;
+        return hand.Drop(step);
     }
     // Plays until `step` is current and droppable (or until the end page when empty).
     bool PlayUntil(const std::string& step) {
@@ -84,7 +79,8 @@ class SurgeryWorld {
             SurgeryScene* s = scene();
             if (s == nullptr) return false;
             if (step.empty() ? s->gameplayPage() == 3 && !s->fadeRect()
-                             : s->CurrentStepName() == step && ReadyToDrop() && !s->PendingTap())
+                             : s->CurrentStepName() == step && ReadyToDrop() && !s->PendingTap() &&
+                                   !(s->chest() && s->chest()->waiting() != ChestGesture::None))
                 return true;
             if (!PlayOne()) {
                 g.rig.advance(500);

@@ -219,6 +219,8 @@ void ChestOpening::IncisionDone(const Obj& scalpel) {
 }
 
 void ChestOpening::ShowOpenChest() {
+    if (opened_) return;
+    opened_ = true;
     coat_.reset();
     ribCage_ = ShowOpenChestView(s_);
 }
@@ -232,6 +234,8 @@ void ChestOpening::Bonecutter(const Obj& cutter) {
 
 void ChestOpening::RibsCut(const Obj& cutter) {
     FadeToTray(cutter, true, true);
+    // A quick saw may beat the slice's hold: the chest opens now, and the hold finds it open.
+    ShowOpenChest();
     s_.shell().StopSoundEffect();
     if (ribCage_) ribCage_->removeSelf();
     ribCage_.reset();

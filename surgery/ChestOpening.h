@@ -98,6 +98,7 @@ class ChestOpening {
     RubMeasure rub_;
     DownwardCut cut_;
     int spreadCount_ = 0;
+    bool opened_ = false;
     ChestGesture waiting_ = ChestGesture::None;
     engine::Obj gestureTool_;
     engine::ListenerId listener_ = 0;

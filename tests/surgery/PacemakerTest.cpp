@@ -167,6 +167,28 @@ TEST_P(PacemakerCuts, MoveOnlyDownAndFinishOnceBelow960) {
 
 INSTANTIATE_TEST_SUITE_P(Surgery, PacemakerCuts, ::testing::Values("scalpel", "bonecutter"));
 
+// The bone cutter may come while the deep slice still shows: its rib halves still end up in
+// the open chest, and the whole rib cage goes.
+TEST_F(PacemakerSteps, ASawCutBeforeTheChestOpensStillOpensTheRibs) {
+    ASSERT_TRUE(w.PlayUntil("scalpel"));
+    ASSERT_TRUE(w.hand.Drop("scalpel"));
+    ASSERT_TRUE(PerformChestGesture(w.rig(), chest));
+    w.rig().advance(310);
+    ASSERT_EQ(s.CurrentStepName(), "bonecutter");
+    ASSERT_TRUE(chest.slice()) << "the deep slice still shows";
+    ASSERT_TRUE(w.hand.Drop("bonecutter"));
+    ASSERT_TRUE(PerformChestGesture(w.rig(), chest));
+    w.rig().advance(400);
+    EXPECT_EQ(s.CurrentStepName(), "prong1");
+    const engine::Group& view = *s.phaseView();
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_TRUE(chest.ribHalf(side));
+        EXPECT_EQ(chest.ribHalf(side)->parent(), &view) << side;
+    }
+    for (const Obj& o : view.children()) EXPECT_NE(o->name, "ribCage");
+    EXPECT_EQ(view.children().back()->name, "body");
+}
+
 TEST_F(PacemakerSteps, TheLeftArmPlacedAloneDoesNotAnswer) {
     const Obj left = DropCurrent("prong1");
     EXPECT_EQ(s.CurrentStepName(), "prong2");
@@ -232,6 +254,13 @@ TEST_P(PacemakerLead, FreezesTheHeartPictureItFinds) {
     ASSERT_TRUE(w.rig().advanceUntil([&] { return !s.heart1()->isVisible; }, 2000));
     w.rig().advance(GetParam());  // into the squeezed half, or into the next shown half
     const bool shown = s.heart1()->isVisible;
+    // Out of turn, the monitor and the device do nothing and go home.
+    for (const char* early : {"xray3", "pacemaker"}) {
+        ASSERT_TRUE(w.hand.Drop(early));
+        const Obj t = w.Tool(early);
+        EXPECT_DOUBLE_EQ(t->x, t->fields<ToolFields>().originalX) << early;
+        EXPECT_EQ(s.CurrentStepName(), "lead");
+    }
     ASSERT_TRUE(Sounding("heart_normal.mp3"));
     ASSERT_TRUE(w.hand.Drop("lead"));
     const Obj lead = w.Tool("lead");

@@ -262,6 +262,8 @@ TEST_F(TransplantSteps, EachBandNeedsItsOwnDragAndBand2IsMirrored) {
         EXPECT_TRUE(Same(At(pic), Px(b.at)));
         EXPECT_DOUBLE_EQ(pic->xScale, n == 1 ? -1 : 1);
         EXPECT_EQ(pic->parent(), t()->phaseView().get());
+        const ToolFields& f = band->fields<ToolFields>();
+        EXPECT_TRUE(Same({band->x, band->y}, {f.originalX, f.originalY}));
     }
     EXPECT_FALSE(band->isVisible);
     EXPECT_EQ(t()->CurrentStepName(), "scalpel2");

@@ -106,11 +106,15 @@ TEST_P(ArteryCuts, EachCutNeedsAFreshPressAndTouchesDuringItsTweenAreIgnored) {
         EXPECT_DOUBLE_EQ(scalpel->xScale, 2);
         EXPECT_DOUBLE_EQ(scalpel->rotation, cut.rotation);
         EXPECT_EQ(s->PendingTap(), scalpel);
-        // A press alone moves nothing; the lift cuts.
+        // A press alone moves nothing; the lift cuts, and so does a cancelled touch.
         w.hand.Press(scalpel);
         w.rig().advance(600);
         EXPECT_TRUE(Same(At(scalpel), Px(cut.start)));
-        w.hand.Lift();
+        if (k + 1 < a.table().cuts.size()) {
+            w.hand.Lift();
+        } else {
+            w.rig().cancel(w.hand.finger.x, w.hand.finger.y);
+        }
         EXPECT_FALSE(s->PendingTap());
         w.rig().advance(200);
         // Midway: a whole tap on it is lost.

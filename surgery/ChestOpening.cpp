@@ -115,8 +115,9 @@ void ChestOpening::Betadine(const Obj& bottle) {
                   Picture(PointingArrow::kPicture, arrowW, arrowH, {0.5, 0.85}, kArrowScale, 0)};
     waiting_ = ChestGesture::Rub;
     gestureTool_ = bottle;
-    listener_ = bottle->addTouchListener([this, bottle](engine::TouchEvent& e) {
-        if (listener_ == 0) return false;
+    listener_ = bottle->addTouchListener([this](engine::TouchEvent& e) {
+        const Obj bottle = e.target;
+        if (listener_ == 0 || !bottle) return false;
         auto follow = [&](double y) {
             MoveToContent(*bottle, {ContentPosition(*bottle).x, y});
             RubTest(bottle);
@@ -148,8 +149,9 @@ void ChestOpening::ListenForCut(const Obj& tool, void (ChestOpening::*done)(cons
     tool->toFront();
     waiting_ = ChestGesture::Cut;
     gestureTool_ = tool;
-    listener_ = tool->addTouchListener([this, tool, done](engine::TouchEvent& e) {
-        if (listener_ == 0) return false;
+    listener_ = tool->addTouchListener([this, done](engine::TouchEvent& e) {
+        const Obj tool = e.target;
+        if (listener_ == 0 || !tool) return false;
         return engine::ui::Drag(s_.engine(), tool, tool->fields<ToolFields>(), e,
                                 {.follow = engine::ui::Follow::None,
                                  .began = [&] { cut_.Began(e.y); },
@@ -159,9 +161,7 @@ void ChestOpening::ListenForCut(const Obj& tool, void (ChestOpening::*done)(cons
                                          const double y = cut_.Moved(at.y, e.y);
                                          MoveToContent(*tool, {at.x, y});
                                          if (!DownwardCut::Done(y)) return;
-                                         StopListening(tool, listener_);
-                                         waiting_ = ChestGesture::None;
-                                         gestureTool_.reset();
+                                         EndGesture();
                                          s_.RemovePointingArrow();
                                          (this->*done)(tool);
                                      },
@@ -268,9 +268,9 @@ void ChestOpening::SpreadRibs() {
         arm.tool = Tool(names[i]);
         if (!arm.tool) continue;
         s_.LetGo(arm.tool);
-        const Obj tool = arm.tool;
-        arm.listener = tool->addTouchListener([this, &arm, tool](engine::TouchEvent& e) {
-            if (arm.listener == 0) return false;
+        arm.listener = arm.tool->addTouchListener([this, &arm](engine::TouchEvent& e) {
+            const Obj tool = e.target;
+            if (arm.listener == 0 || !tool) return false;
             return engine::ui::Drag(s_.engine(), tool, tool->fields<ToolFields>(), e,
                                     {.follow = engine::ui::Follow::None,
                                      .began = [&] { arm.lastX = e.x; },

@@ -115,6 +115,12 @@ struct ContentTable {
     RecordList PAMPER_TOOLS;
 
     // Surgery scenes (standard table only).
+    std::optional<LayoutRecord> BYPASS_BG;
+    RecordList BYPASS_OBJ;
+    RecordList BYPASS_TOOLS;
+    std::optional<LayoutRecord> TRANSPLANT_BG;
+    RecordList TRANSPLANT_OBJ;
+    RecordList TRANSPLANT_TOOLS;
     std::optional<LayoutRecord> ANGIO_BG;
     RecordList ANGIO_OBJ;
     RecordList ANGIO_TOOLS;

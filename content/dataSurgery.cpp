@@ -55,6 +55,18 @@ LayoutRecord Lamp(const ContentTable& t) {
             .NAME = "lamp"};
 }
 
+// Pages 1 to 4 of a scene that opens the chest, with its heart-view tools on page 3.
+RecordList ChestSurgeryTools(const ContentTable& t, std::initializer_list<LayoutRecord> heartView) {
+    RecordList out;
+    AddPremedicationTools(t, out);
+    AddChestOpeningTools(t, out);
+    out.push_back(TrayPicture(t, 3));
+    out.insert(out.end(), heartView);
+    out.push_back(TrayPicture(t, 4));
+    AddClosingTools(t, 4, out);
+    return out;
+}
+
 }  // namespace
 
 void AddSurgeryTables(ContentTable& t) {
@@ -69,14 +81,27 @@ void AddSurgeryTables(ContentTable& t) {
 
     t.PACEMAKER_BG = Backdrop(t, "Images/background/Kestrin_OperatingRoom.png");
     t.PACEMAKER_OBJ = {Lamp(t)};
-    AddPremedicationTools(t, t.PACEMAKER_TOOLS);
-    AddChestOpeningTools(t, t.PACEMAKER_TOOLS);
-    t.PACEMAKER_TOOLS.push_back(TrayPicture(t, 3));
-    t.PACEMAKER_TOOLS.push_back(RowTool(t, "lead", "Kestrin_PacingLead.png", 60, 150, 0.2, 3));
-    t.PACEMAKER_TOOLS.push_back(RowTool(t, "xray3", "Trallis_Tool_Monitor.png", 130, 110, 0.5, 3));
-    t.PACEMAKER_TOOLS.push_back(RowTool(t, "pacemaker", "Kestrin_Pacemaker.png", 100, 100, 0.8, 3));
-    t.PACEMAKER_TOOLS.push_back(TrayPicture(t, 4));
-    AddClosingTools(t, 4, t.PACEMAKER_TOOLS);
+    t.PACEMAKER_TOOLS =
+        ChestSurgeryTools(t, {RowTool(t, "lead", "Kestrin_PacingLead.png", 60, 150, 0.2, 3),
+                              RowTool(t, "xray3", "Trallis_Tool_Monitor.png", 130, 110, 0.5, 3),
+                              RowTool(t, "pacemaker", "Kestrin_Pacemaker.png", 100, 100, 0.8, 3)});
+
+    t.BYPASS_BG = t.ANGIO_BG;
+    t.BYPASS_OBJ = {Lamp(t)};
+    t.BYPASS_TOOLS =
+        ChestSurgeryTools(t, {RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.14, 3),
+                              RowTool(t, "tube", "Kestrin_GraftTube.png", 60, 140, 0.38, 3),
+                              RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.62, 3),
+                              RowTool(t, "tweezer", "Kestrin_Tweezer.png", 40, 150, 0.86, 3)});
+
+    t.TRANSPLANT_BG = t.ANGIO_BG;
+    t.TRANSPLANT_OBJ = {Lamp(t)};
+    t.TRANSPLANT_TOOLS =
+        ChestSurgeryTools(t, {RowTool(t, "rubberband", "Kestrin_RubberBand.png", 90, 90, 0.1, 3),
+                              RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.29, 3),
+                              RowTool(t, "heart", "Kestrin_NewHeart.png", 120, 140, 0.5, 3),
+                              RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.71, 3),
+                              RowTool(t, "scissors", "Kestrin_Scissors.png", 90, 110, 0.9, 3)});
 }
 
 }  // namespace medplay::content_detail

@@ -134,22 +134,27 @@ void ClosingPhase::AdvanceStitch() {
     if (needle) needle->fields<ToolFields>().targetArea = spot;
 }
 
-void ClosingPhase::Stitch(const Obj& needle) {
+void NeedleStroke(PhasedProcedureScene& s, const Obj& needle, double travel,
+                  std::function<void()> then) {
     const Obj spot = needle->fields<ToolFields>().targetArea;
-    const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*needle);
+    const Vec2 c = spot && spot->exists() ? ContentPosition(*spot) : ContentPosition(*needle);
     MoveToContent(*needle, {c.x + 100, c.y});
     needle->rotation = -45;
-    s_.tween(needle, {.x = needle->x - 200,
-                      .rotation = 45,
-                      .timeMs = kStrokeMs,
-                      .onComplete =
-                          [this, needle] {
-                              s_.ListenToTool(needle);
-                              needle->rotation = 0;
-                              s_.ReleaseTool(needle);
-                              AdvanceStitch();
-                          },
-                      .tag = "animations"});
+    s.tween(needle, {.x = needle->x - travel,
+                     .rotation = 45,
+                     .timeMs = ClosingPhase::kStrokeMs,
+                     .onComplete =
+                         [&s, needle, then = std::move(then)] {
+                             s.ListenToTool(needle);
+                             needle->rotation = 0;
+                             s.ReleaseTool(needle);
+                             then();
+                         },
+                     .tag = "animations"});
+}
+
+void ClosingPhase::Stitch(const Obj& needle) {
+    NeedleStroke(s_, needle, 200, [this] { AdvanceStitch(); });
 }
 
 void ClosingPhase::TapeBandage(const Obj& bandage) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "content/manifest.h"
@@ -13,6 +14,12 @@ namespace medplay {
 // A new phaseView holding the open chest, bottom to top: the heart, the shade, the whole rib
 // cage and the opened skin (named "body"). Returns the rib cage.
 engine::Obj ShowOpenChestView(PhasedProcedureScene& scene);
+
+// The needle's stroke across its targetArea: from 100 right of it, turning from -45 to 45
+// while it moves `travel` left in 400 ms; then it listens again, upright, back in its tray,
+// and `then` runs.
+void NeedleStroke(PhasedProcedureScene& s, const engine::Obj& needle, double travel,
+                  std::function<void()> then);
 
 // The "gel", "sew" and "bandage" steps and the closing view, the EnterPhase of `phase`, on a
 // scene whose first targets hold "closeSpot". All three drops are quiet in the frame.

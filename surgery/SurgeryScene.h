@@ -92,6 +92,8 @@ class SurgeryScene : public PhasedProcedureScene {
   protected:
     // The scene's phase-3 tools get their targets.
     virtual void AimHeartView() {}
+    // A new heart1 (a replacement heart) for HeartToFront and heart1().
+    void SetHeart1(const engine::Obj& heart) { heart1_ = heart; }
     void OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e) override;
     void OnPhaseChange(const engine::Obj& obj) override;
     void OnProcedureFinished(const engine::Obj& obj) override;

@@ -8,7 +8,7 @@
 
 namespace medplay {
 
-// "angio" and "pacemaker". The factories keep the shell by reference.
+// "angio", "pacemaker", "bypass" and "transplant". The factories keep the shell by reference.
 void RegisterSurgeryScenes(Shell& shell);
 
 // Every picture the surgery scenes build in code, for the asset manifest.

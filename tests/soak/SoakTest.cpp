@@ -133,10 +133,11 @@ INSTANTIATE_TEST_SUITE_P(Checks, PlantedFault,
                                            Planted{"sticky", "still held"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
-// From a fresh visit the soak's player leads each body-part scene through its end page and
-// home.
+// From a fresh visit the soak's player leads each body-part scene, and each surgery scene
+// that cuts and sews arteries, through its end page and home.
 TEST(Soak, ThePlayerTakesEveryBodyPartSceneHomeByItsEndPage) {
-    for (const char* scene : {"hand", "foot", "knee", "heart", "sinus", "stomach"}) {
+    for (const char* scene :
+         {"hand", "foot", "knee", "heart", "sinus", "stomach", "bypass", "transplant"}) {
         SCOPED_TRACE(scene);
         testing::GameRig g;
         g.start();

@@ -18,18 +18,6 @@ using engine::Vec2;
 
 constexpr double W = 768, H = 1136;
 
-Vec2 At(const Obj& o) {
-    return ContentPosition(*o);
-}
-
-::testing::AssertionResult Same(Vec2 a, Vec2 b) {
-    if (std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
-}
-
 struct PatientCase {
     std::optional<int> selected;
     int patient;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,19 @@
 #include "tests/support/GameRig.h"
 
 namespace medplay::testing {
+
+// An object's place in content coordinates.
+inline engine::Vec2 At(const engine::Obj& o) {
+    return ContentPosition(*o);
+}
+
+inline ::testing::AssertionResult Same(engine::Vec2 a, engine::Vec2 b) {
+    if (std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
 
 class SurgeryWorld {
   public:
@@ -53,12 +67,15 @@ class SurgeryWorld {
             hand.Tap(tap);
             return true;
         }
+        const std::string step = s->CurrentStepName();
         if (!ReadyToDrop()) return false;
-        return hand.Drop(s->CurrentStepName());
+        // A step that ended while its tool was awaited is not dropped on again.
+        if (s->CurrentStepName() != step) return true;
+        return hand.Drop(step);
     }
     // Plays until `step` is current and droppable (or until the end page when empty).
     bool PlayUntil(const std::string& step) {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             SurgeryScene* s = scene();
             if (s == nullptr) return false;
             if (step.empty() ? s->gameplayPage() == 3 && !s->fadeRect()

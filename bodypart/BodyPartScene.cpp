@@ -7,6 +7,7 @@
 #include "engine/DisplayHelper.h"
 #include "shell/audiodata.h"
 #include "surgery/HeartEffects.h"
+#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -390,7 +391,8 @@ void BodyPartScene::PutOnMask(const Obj& mask) {
     mask->isVisible = false;
     const double left = patient() > 1 ? kMaskLeft : 0;
     const Vec2 at = P(kMaskAt);
-    const Obj pic = Picture(*overlayGroup(), kMaskPicture, kMaskSize, {at.x - left, at.y});
+    const Obj pic = Picture(*overlayGroup(), Premedication::kMask, Premedication::kMaskSize,
+                            {at.x - left, at.y});
     pic->name = "oxygenMask";
     CompleteStep(mask);
 }

@@ -3,6 +3,7 @@
 
 #include "content/data.h"
 #include "procedures/ProcedureAssets.h"
+#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -66,7 +67,7 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
     AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
     AddPicture(out, S::kBeamPicture, S::kBeamSize.x, S::kBeamSize.y);
-    AddPicture(out, S::kMaskPicture, S::kMaskSize.x, S::kMaskSize.y);
+    AddPicture(out, Premedication::kMask, Premedication::kMaskSize.x, Premedication::kMaskSize.y);
     AddKneeAssets(out);
     AddHeartAssets(out);
     AddEarAssets(out);

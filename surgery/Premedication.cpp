@@ -36,7 +36,7 @@ Premedication::Premedication(PhasedProcedureScene& scene, const std::vector<std:
     set("mask", [this](const Obj& tool) {
         Park(tool);
         const auto at = s_.profile().PlaceFor(s_.patient(), "oxygenMask");
-        Picture(*s_.overlayGroup(), kMask, 528, 539, 1,
+        Picture(*s_.overlayGroup(), kMask, kMaskSize.x, kMaskSize.y, 1,
                 at ? Vec2{at->x, at->y} : ContentPosition(*tool));
         s_.CompleteStep(tool);
     });
@@ -129,7 +129,7 @@ void Premedication::AddAssets(std::vector<AssetEntry>& out) {
     AddPicture(out, kSyringe1, 135, 736);
     AddPicture(out, kSyringe2, 162, 628);
     AddPicture(out, kIvBag, 222, 956);
-    AddPicture(out, kMask, 528, 539);
+    AddPicture(out, kMask, kMaskSize.x, kMaskSize.y);
 }
 
 }  // namespace medplay

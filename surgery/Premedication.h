@@ -30,6 +30,7 @@ class Premedication {
     static constexpr const char* kSyringe2 = "Images/tools/Trallis_Tool_Syringe2.png";
     static constexpr const char* kIvBag = "Images/tools/Trallis_Tool_IVb.png";
     static constexpr const char* kMask = "Images/tools/Trallis_Tool_Oxygen.png";
+    static constexpr engine::Vec2 kMaskSize{528, 539};
 
     explicit Premedication(PhasedProcedureScene& scene,
                            const std::vector<std::string>& steps = {"shot", "iv", "xray2", "mask"});

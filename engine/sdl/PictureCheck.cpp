@@ -194,7 +194,22 @@ std::string RefusePictureSize(PictureSize s, int maxW, int maxH) {
     return {};
 }
 
+void MaxTextureSize(SDL_Renderer* renderer, int& maxW, int& maxH) {
+    SDL_RendererInfo info{};
+    maxW = maxH = 0;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        maxW = info.max_texture_width;
+        maxH = info.max_texture_height;
+    }
+}
+
 SDL_Surface* LoadCheckedPicture(SDL_Renderer* renderer, const std::string& file, std::string& why) {
+    int maxW = 0, maxH = 0;
+    MaxTextureSize(renderer, maxW, maxH);
+    return LoadCheckedPicture(maxW, maxH, file, why);
+}
+
+SDL_Surface* LoadCheckedPicture(int maxW, int maxH, const std::string& file, std::string& why) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (rw == nullptr) {
         why = SDL_GetError();
@@ -205,12 +220,7 @@ SDL_Surface* LoadCheckedPicture(SDL_Renderer* renderer, const std::string& file,
         return SDL_RWread(rw, out, 1, n);
     };
     const auto size = ReadPictureSize(read, why);
-    SDL_RendererInfo info{};
-    if (size && renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
-        why = RefusePictureSize(*size, info.max_texture_width, info.max_texture_height);
-    } else if (size) {
-        why = RefusePictureSize(*size, 0, 0);
-    }
+    if (size) why = RefusePictureSize(*size, maxW, maxH);
     if (size && why.empty() && SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) why = SDL_GetError();
     if (!size || !why.empty()) {
         SDL_RWclose(rw);

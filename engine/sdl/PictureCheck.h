@@ -34,5 +34,11 @@ std::string RefusePictureSize(PictureSize size, int maxW, int maxH);
 // Decodes the file once its header has passed both checks for the renderer; null with the
 // reason otherwise.
 SDL_Surface* LoadCheckedPicture(SDL_Renderer* renderer, const std::string& file, std::string& why);
+// The same for a renderer whose largest texture is maxW x maxH (0: no limit); it touches no
+// renderer, so any thread may call it.
+SDL_Surface* LoadCheckedPicture(int maxW, int maxH, const std::string& file, std::string& why);
+
+// The largest texture the renderer takes; 0 x 0 when it does not say.
+void MaxTextureSize(SDL_Renderer* renderer, int& maxW, int& maxH);
 
 }  // namespace engine::sdl

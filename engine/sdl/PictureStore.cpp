@@ -10,6 +10,7 @@
 
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/PictureCheck.h"
+#include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/Renderer.h"
 
 namespace engine::sdl {
@@ -103,14 +104,14 @@ Color PlaceholderColor(std::string_view path) {
     return FromHsl(hue, sat, light);
 }
 
-SurfacePtr DecodePicture(SDL_Renderer* renderer, const fs::path& file, std::string& why) {
+SurfacePtr DecodePicture(int maxW, int maxH, const fs::path& file, std::string& why) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         why = "no such file";
         return nullptr;
     }
     // The header is measured first: a small file may claim a huge picture.
-    SurfacePtr s(LoadCheckedPicture(renderer, file.string(), why));
+    SurfacePtr s(LoadCheckedPicture(maxW, maxH, file.string(), why));
     if (!s && why.empty()) why = SDL_GetError();
     return s;
 }
@@ -182,9 +183,11 @@ Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path) {
     std::string why = "no such file";
     if (full) {
         p.fullPath = full->lexically_normal().string();
-        if (SurfacePtr s = DecodePicture(renderer_, p.fullPath, why)) {
-            if (SDL_Texture* t = MakeTexture(renderer_, s.get())) {
-                keep(p, t, s->w, s->h);
+        Decoded d = decoder_->take(p.fullPath);
+        why = std::move(d.why);
+        if (d.surface) {
+            if (SDL_Texture* t = MakeTexture(renderer_, d.surface.get())) {
+                keep(p, t, d.surface->w, d.surface->h);
             } else {
                 why = SDL_GetError();
             }
@@ -257,7 +260,18 @@ SurfacePtr Renderer::renderCard(const std::string& path, int pw, int ph, double 
             std::copy_n(pixels + static_cast<std::ptrdiff_t>(plainRow) * s->pitch, pw * 4, row);
             continue;
         }
-        for (int x = 0; x < pw; ++x) pixel(x, y, row + x * 4);
+        // Between the corners a row is one colour too.
+        int plainX = -1;
+        for (int x = 0; x < pw; ++x) {
+            const double u = (x + 0.5) / kx;
+            const bool between = u > band && u < w - band;
+            if (between && plainX >= 0) {
+                std::copy_n(row + plainX * 4, 4, row + x * 4);
+                continue;
+            }
+            pixel(x, y, row + x * 4);
+            if (between) plainX = x;
+        }
         if (plain) plainRow = y;
     }
 
@@ -300,8 +314,29 @@ void Renderer::preload(std::vector<PictureRequest> pictures) {
         const_cast<Picture&>(it->second).used = ++tick_;
         return true;
     });
+    std::vector<std::string> files;
+    for (const PictureRequest& r : pictures) {
+        const PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
+        if (map.count(r.file) != 0) continue;
+        if (const auto full = files_.resolve(r.file, r.dir)) {
+            files.push_back(full->lexically_normal().string());
+        }
+    }
+    decoder_->ask(files);
     queue_.insert(queue_.begin(), std::make_move_iterator(pictures.begin()),
                   std::make_move_iterator(pictures.end()));
+}
+
+bool Renderer::decoding(const PictureRequest& r) {
+    const PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
+    if (map.count(r.file) != 0) return false;
+    const auto full = files_.resolve(r.file, r.dir);
+    if (!full) return false;
+    const std::string key = full->lexically_normal().string();
+    if (decoder_->ready(key)) return false;
+    // Dropped since it was asked for (the file was rewritten): asked anew.
+    if (!decoder_->asked(key)) decoder_->ask({key});
+    return true;
 }
 
 std::size_t Renderer::decodeQueued(double budgetMs) {
@@ -314,6 +349,7 @@ std::size_t Renderer::decodeQueued(double budgetMs) {
             static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= budgetMs) {
             break;
         }
+        if (decoding(queue_.front())) break;
         first = false;
         const PictureRequest r = std::move(queue_.front());
         queue_.pop_front();
@@ -346,6 +382,7 @@ void Renderer::releaseUnused(const DisplayObject& root) {
 
 void Renderer::forget(const fs::path& fullPath) {
     const std::string key = fullPath.lexically_normal().string();
+    decoder_->drop(key);
     for (auto& map : pictures_) {
         for (auto it = map.begin(); it != map.end();) {
             if (it->second.fullPath != key) {

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/PictureCheck.h"
+#include "engine/sdl/PictureDecoder.h"
 
 namespace engine::sdl {
 
@@ -57,9 +59,14 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts)
-    : renderer_(renderer), files_(files), log_(log), fonts_(fonts) {}
+    : renderer_(renderer), files_(files), log_(log), fonts_(fonts) {
+    int maxW = 0, maxH = 0;
+    MaxTextureSize(renderer, maxW, maxH);
+    decoder_ = std::make_unique<PictureDecoder>(maxW, maxH);
+}
 
 Renderer::~Renderer() {
+    decoder_.reset();
     for (auto& map : pictures_) {
         for (auto& [path, p] : map) {
             if (p.texture != nullptr) SDL_DestroyTexture(p.texture);

@@ -29,6 +29,7 @@ struct SDL_Surface;
 namespace engine::sdl {
 
 class Fonts;
+class PictureDecoder;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const;
@@ -38,10 +39,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // The soft card colour of a missing picture, the same for the same path on every run.
 Color PlaceholderColor(std::string_view path);
 
-// Reads a picture file into a surface; null, with the reason in `why`, when it cannot. Every
-// picture the renderer shows is read through here.
-SurfacePtr DecodePicture(SDL_Renderer* renderer, const std::filesystem::path& file,
-                         std::string& why);
+// Reads a picture file into a surface for a renderer whose largest texture is maxW x maxH (0:
+// no limit); null, with the reason in `why`, when it cannot. Every picture the renderer shows
+// is read through here, on any thread.
+SurfacePtr DecodePicture(int maxW, int maxH, const std::filesystem::path& file, std::string& why);
 
 // A blended, smoothly scaled texture of `s`; null when the renderer refuses it.
 SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s);
@@ -72,10 +73,12 @@ class Renderer : public PictureLoader {
                                Color clear);
 
     // Queues the pictures (and the cards of missing ones) to be made ahead of their first
-    // draw; decodeQueued does the work.
+    // draw; a worker thread decodes their files, decodeQueued makes the textures.
     void preload(std::vector<PictureRequest> pictures) override;
-    // Works through the queue until it is empty or `budgetMs` of real time has gone (at least
-    // one picture when any waits and the budget is above zero). Returns how many still wait.
+    // Works through the queue in order until it is empty, `budgetMs` of real time has gone (at
+    // least one picture when one is ready and the budget is above zero) or it reaches a
+    // picture whose decode has not finished; it never waits for the worker. A draw that needs
+    // a picture still decoding waits for it. Returns how many still wait.
     std::size_t decodeQueued(double budgetMs);
     std::size_t queuedPictures() const { return queue_.size(); }
 
@@ -151,6 +154,8 @@ class Renderer : public PictureLoader {
     };
 
     Picture& picture(BaseDir dir, const std::string& path);
+    // Whether the request's picture waits for the worker (it is not read here yet).
+    bool decoding(const PictureRequest& r);
     Card* card(const std::string& path, const Bounds& box, double sx, double sy);
     SurfacePtr renderCard(const std::string& path, int pw, int ph, double w, double h);
     void resolvePicture(std::size_t item, const DisplayObject& obj, const Bounds& box,
@@ -172,6 +177,7 @@ class Renderer : public PictureLoader {
     std::unordered_map<std::string, Card> cards_;
     std::unordered_map<const Text*, TextTexture> texts_;
     std::deque<PictureRequest> queue_;
+    std::unique_ptr<PictureDecoder> decoder_;
     std::vector<Resolved> resolved_;
     std::vector<Memo> memo_;
     std::uint64_t generation_ = 0, memoGeneration_ = 0;

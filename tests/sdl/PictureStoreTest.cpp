@@ -1,7 +1,9 @@
 // The picture store shared by every scene: its byte budget, least recently used first, never
 // a picture of the frame being drawn; cards made once; a scene's pictures ready before its
 // first draw.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/sdl/Offscreen.h"
@@ -36,6 +38,23 @@ class PictureStoreTest : public Offscreen {
             shown_.push_back(img);
         }
         drawFrame();
+    }
+    // One slice of the smallest budget once the worker has the next picture ready: it
+    // uploads that one only. False when none comes within seconds.
+    bool uploadOne() {
+        const std::size_t before = renderer.queuedPictures();
+        for (int i = 0; i < 2000 && before != 0; ++i) {
+            if (renderer.decodeQueued(1e-9) < before) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Works the queue off as the frames would; what it left.
+    std::size_t uploadAll() {
+        for (int i = 0; i < 2000 && renderer.decodeQueued(1000) != 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return renderer.queuedPictures();
     }
     std::string loaded() const {
         std::string out;
@@ -93,7 +112,7 @@ TEST_F(PictureStoreTest, LeavingASceneKeepsItsPicturesForTheNextVisit) {
     for (const char* name : {"one", "two", "one"}) {
         rig.gotoScene(name);
         rig.engine().scenes().collectGarbage();
-        renderer.decodeQueued(1000);
+        uploadAll();
         drawFrame();
     }
     EXPECT_EQ(loaded(), "ab");
@@ -116,15 +135,73 @@ TEST_F(PictureStoreTest, ASceneAnnouncesItsPicturesShownOnesFirstAndAnimationsWh
     rig.gotoScene("scene", Transition::fade(400));
     EXPECT_EQ(renderer.queuedPictures(), 6u);
     EXPECT_EQ(loaded(), "") << "nothing is decoded while the scene is built";
-    renderer.decodeQueued(1e-9);  // one at least
+    ASSERT_TRUE(uploadOne());  // one at least
     EXPECT_EQ(loaded(), "c");
-    renderer.decodeQueued(1e-9);
-    renderer.decodeQueued(1e-9);
-    renderer.decodeQueued(1e-9);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(uploadOne());
     EXPECT_EQ(loaded(), "bcde") << "the hidden picture comes last";
-    EXPECT_EQ(renderer.decodeQueued(1000), 0u);
+    EXPECT_EQ(uploadAll(), 0u);
     EXPECT_EQ(loaded(), "abcde");
     EXPECT_EQ(renderer.cachedCards(), 1u) << "the missing picture's card is made ahead too";
+}
+
+// Big pictures keep the worker busy, so the draw meets them queued, under way and done.
+TEST_F(PictureStoreTest, APictureDrawnBeforeItsDecodeEndsIsDrawnRight) {
+    constexpr Color kBlue{30, 60, 220, 255};
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("big" + std::to_string(i));
+        ASSERT_TRUE(WritePicture(rig.resourceDir() / file(names.back()), 1500, 1500,
+                                 i % 2 ? kBlue : kRed, i % 2 ? kBlue : kRed));
+    }
+    std::vector<PictureRequest> wanted;
+    for (const auto& n : names) wanted.push_back({BaseDir::Resource, file(n), 40, 40});
+    renderer.preload(wanted);
+    show(names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(Near(at(50 + 60.0 * i, 50), i % 2 ? kBlue : kRed))
+            << names[i] << " " << Describe(at(50 + 60.0 * i, 50));
+    }
+    EXPECT_EQ(linesMentioning("cannot be loaded"), 0);
+    EXPECT_EQ(uploadAll(), 0u) << "what the draw took is not decoded again";
+}
+
+TEST_F(PictureStoreTest, AMissingFileAnnouncedAheadBecomesACardWarnedOnce) {
+    renderer.preload({{BaseDir::Resource, "Images/none.png", 40, 40}});
+    EXPECT_EQ(uploadAll(), 0u);
+    EXPECT_EQ(renderer.cachedCards(), 1u);
+    show({"none"});
+    show({"none"});
+    EXPECT_EQ(renderer.cachedCards(), 1u) << "the draw shows the card made ahead";
+    EXPECT_TRUE(Near(at(50, 64), PlaceholderColor("Images/none.png"))) << Describe(at(50, 64));
+    EXPECT_EQ(linesMentioning("cannot be loaded"), 1);
+    EXPECT_EQ(renderer.missingPictures(), 1u);
+}
+
+TEST_F(PictureStoreTest, AFileRewrittenWhileItIsDecodedShowsItsNewPicture) {
+    constexpr Color kGreen{30, 200, 60, 255};
+    ASSERT_TRUE(WritePicture(rig.resourceDir() / file("big"), 1500, 1500, kRed, kRed));
+    renderer.preload({{BaseDir::Resource, file("big"), 40, 40}});
+    ASSERT_TRUE(WritePicture(rig.resourceDir() / file("big"), 1500, 1500, kGreen, kGreen));
+    renderer.forget(rig.resourceDir() / file("big"));
+    EXPECT_EQ(uploadAll(), 0u);
+    show({"big"});
+    EXPECT_TRUE(Near(at(50, 50), kGreen)) << Describe(at(50, 50));
+}
+
+TEST_F(PictureStoreTest, AStoreEndsCleanlyWithDecodesUnderWay) {
+    std::vector<PictureRequest> wanted;
+    for (int i = 0; i < 4; ++i) {
+        const std::string f = file("big" + std::to_string(i));
+        ASSERT_TRUE(WritePicture(rig.resourceDir() / f, 1500, 1500, kRed, kRed));
+        wanted.push_back({BaseDir::Resource, f, 40, 40});
+    }
+    for (int round = 0; round < 3; ++round) {
+        Renderer store(canvas.renderer(), rig.engine().files(), rig.engine().log(), &fonts);
+        store.preload(wanted);
+        if (round == 1) store.decodeQueued(1000);
+        if (round == 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(linesMentioning("cannot be loaded"), 0);
 }
 
 TEST_F(PictureStoreTest, ACardIsMadeOncePerPictureAndSize) {

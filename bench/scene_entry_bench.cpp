@@ -82,8 +82,6 @@ int main() {
                       longest, total / frames, frames);
         goals.push_back({name, longest / kFrameMs, 1.0, detail});
     }
-    const bool missing = s.engine->log().wants(LogLevel::Warning) && false;
-    (void)missing;
     std::printf("renderer: %s, %dx%d, pictures from %s\n", win.rendererName().c_str(), ow, oh,
                 assets.string().c_str());
     const int missed = bench::Report("Scene entry: longest frame / 16.7 ms", goals);

@@ -85,9 +85,10 @@ BabyContentTable BuildDataNurse(ContentArea area) {
                             .Y_TOOL_OFF = toolOffset.y};
     };
     // Marker n is the one of the tool whose P_VAL is n; its NAME is the tool's without "tool_".
+    // Each tool sounds as itself: the stethoscope STETH_SOUND (11), the EKG lead EKG_SOUND (3).
     t.INJURIES = {
-        marker("stethoscope", "circle", {50, 0}, 3, {0, -30}),
-        marker("ekg", "circle", {220, 100}, 11, {0, -30}),
+        marker("stethoscope", "circle", {50, 0}, 11, {0, -30}),
+        marker("ekg", "circle", {220, 100}, 3, {0, -30}),
         marker("towel", "arrow", {-50, -270}, 9, {60, -30}),
         marker("dropper", "arrow", {-30, -100}, 9, {30, -30}),
         marker("injection", "circle", {-100, -30}, 7, {-10, -10}),

@@ -125,9 +125,12 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
 
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
-// the lab, the feeding scene, their end pages and sticker pickers). Each picture drawn on it
-// needs a drawing under art/ or a real file in the tree.
+// the lab, the feeding scene, their end pages and sticker pickers); and the puppy-care scenes,
+// which open by name only, for each of their five breeds. Each picture drawn on it needs a
+// drawing under art/ or a real file in the tree.
 TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
+    const std::set<std::string> puppyScenes = {"bath",    "care",   "feeding",   "mombaby",
+                                               "nursery", "pamper", "ultrasound"};
     std::deque<std::string> road = {"mainmenu",
                                     "modeSelect",
                                     "selectProcedure",
@@ -137,6 +140,7 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
                                     "selectPatientVaccine",
                                     "galleryScreen",
                                     "restart"};
+    road.insert(road.end(), puppyScenes.begin(), puppyScenes.end());
     for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
         road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
     }
@@ -147,7 +151,9 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
         const std::string scene = road.front();
         road.pop_front();
         if (!visited.insert(scene).second) continue;
-        for (int patient = 1; patient <= 3; ++patient) {
+        // selectedChar is the breed in the puppy-care scenes, the patient elsewhere.
+        const int patients = puppyScenes.contains(scene) ? 5 : 3;
+        for (int patient = 1; patient <= patients; ++patient) {
             std::string next;
             drawn.merge(PlayAndRecord(scene, patient, &next, true));
             if (std::find(registered.begin(), registered.end(), next) != registered.end()) {

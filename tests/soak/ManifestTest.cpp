@@ -125,8 +125,9 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
 
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
-// the lab, the feeding scene, their end pages and sticker pickers). Each picture drawn on it
-// needs a drawing under art/ or a real file in the tree.
+// the lab, the feeding scene, their end pages and sticker pickers), and the scenes that are
+// opened only by their names, with the pickers they hold. Each picture drawn on it needs a
+// drawing under art/ or a real file in the tree.
 TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
     std::deque<std::string> road = {"mainmenu",
                                     "modeSelect",
@@ -136,7 +137,8 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
                                     "selectPatient",
                                     "selectPatientVaccine",
                                     "galleryScreen",
-                                    "restart"};
+                                    "restart",
+                                    "babyDress"};
     for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
         road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
     }
@@ -147,7 +149,9 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
         const std::string scene = road.front();
         road.pop_front();
         if (!visited.insert(scene).second) continue;
-        for (int patient = 1; patient <= 3; ++patient) {
+        // A baby scene shows one of five babies, the others one of the three patients.
+        const int characters = scene.starts_with("baby") ? 5 : 3;
+        for (int patient = 1; patient <= characters; ++patient) {
             std::string next;
             drawn.merge(PlayAndRecord(scene, patient, &next, true));
             if (std::find(registered.begin(), registered.end(), next) != registered.end()) {

@@ -123,14 +123,28 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
     EXPECT_GT(loads, 0u);
 }
 
+// The scenes no menu reaches, each opened by its name.
+const std::vector<std::string> kOpenedByName = {
+    "angio",    "pacemaker", "bypass",    "transplant", "scene_test", "hand",
+    "foot",     "knee",      "heart",     "ear",        "sinus",      "stomach",
+    "babyBath", "babyCare",  "babyDress", "babyNurse",  "bath",       "care",
+    "feeding",  "mombaby",   "nursery",   "pamper",     "ultrasound"};
+
+// The characters selectedChar picks among: five babies in the baby-care scenes, five breeds in
+// the puppy-care scenes, the three patients elsewhere.
+int Characters(const std::string& scene) {
+    static const std::set<std::string> fives = {"babyBath", "babyCare", "babyDress", "babyNurse",
+                                                "bath",     "care",     "feeding",   "mombaby",
+                                                "nursery",  "pamper",   "ultrasound"};
+    return fives.contains(scene) ? 5 : 3;
+}
+
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
-// the lab, the feeding scene, their end pages and sticker pickers); and the puppy-care scenes,
-// which open by name only, for each of their five breeds. Each picture drawn on it needs a
-// drawing under art/ or a real file in the tree.
+// the lab, the feeding scene, their end pages and sticker pickers), and the scenes opened by
+// name, with the pickers they hold, for each of their characters. Each picture drawn on it
+// needs a drawing under art/ or a real file in the tree.
 TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
-    const std::set<std::string> puppyScenes = {"bath",    "care",   "feeding",   "mombaby",
-                                               "nursery", "pamper", "ultrasound"};
     std::deque<std::string> road = {"mainmenu",
                                     "modeSelect",
                                     "selectProcedure",
@@ -140,7 +154,7 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
                                     "selectPatientVaccine",
                                     "galleryScreen",
                                     "restart"};
-    road.insert(road.end(), puppyScenes.begin(), puppyScenes.end());
+    road.insert(road.end(), kOpenedByName.begin(), kOpenedByName.end());
     for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
         road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
     }
@@ -151,9 +165,7 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
         const std::string scene = road.front();
         road.pop_front();
         if (!visited.insert(scene).second) continue;
-        // selectedChar is the breed in the puppy-care scenes, the patient elsewhere.
-        const int patients = puppyScenes.contains(scene) ? 5 : 3;
-        for (int patient = 1; patient <= patients; ++patient) {
+        for (int patient = 1; patient <= Characters(scene); ++patient) {
             std::string next;
             drawn.merge(PlayAndRecord(scene, patient, &next, true));
             if (std::find(registered.begin(), registered.end(), next) != registered.end()) {
@@ -175,7 +187,9 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
     std::printf("%zu scenes on the road:%s\n%zu pictures, %zu still placeholders\n", visited.size(),
                 names.c_str(), pictures.size(), placeholders.size());
     EXPECT_TRUE(placeholders.empty()) << "drawn on the road with no drawing:\n" << report.str();
-    EXPECT_GT(visited.size(), 20u) << "the road ended early";
+    for (const std::string& scene : registered) {
+        EXPECT_TRUE(visited.contains(scene)) << scene << " is on no road: open it by name here";
+    }
 }
 
 }  // namespace

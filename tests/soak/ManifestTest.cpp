@@ -125,8 +125,9 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
 
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
-// the lab, the feeding scene, their end pages and sticker pickers). Each picture drawn on it
-// needs a drawing under art/ or a real file in the tree.
+// the lab, the feeding scene, their end pages and sticker pickers), and the body-part scenes,
+// which are opened by name, played to their end pages. Each picture drawn on it needs a
+// drawing under art/ or a real file in the tree.
 TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
     std::deque<std::string> road = {"mainmenu",
                                     "modeSelect",
@@ -136,7 +137,14 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
                                     "selectPatient",
                                     "selectPatientVaccine",
                                     "galleryScreen",
-                                    "restart"};
+                                    "restart",
+                                    "hand",
+                                    "foot",
+                                    "knee",
+                                    "heart",
+                                    "ear",
+                                    "sinus",
+                                    "stomach"};
     for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
         road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
     }

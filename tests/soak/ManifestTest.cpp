@@ -125,26 +125,33 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
 
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
-// the lab, the feeding scene, their end pages and sticker pickers), and the body-part scenes,
-// which are opened by name, played to their end pages. Each picture drawn on it needs a
-// drawing under art/ or a real file in the tree.
+// the lab, the feeding scene, their end pages and sticker pickers), and the scenes opened by
+// name whose pictures are all drawn. Each picture drawn on it needs a drawing under art/ or a
+// real file in the tree.
 TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
-    std::deque<std::string> road = {"mainmenu",
-                                    "modeSelect",
-                                    "selectProcedure",
-                                    "selectProcedureVaccine",
-                                    "selectProcedureLine",
-                                    "selectPatient",
-                                    "selectPatientVaccine",
-                                    "galleryScreen",
-                                    "restart",
-                                    "hand",
-                                    "foot",
-                                    "knee",
-                                    "heart",
-                                    "ear",
-                                    "sinus",
-                                    "stomach"};
+    std::deque<std::string> road = {
+        "mainmenu",
+        "modeSelect",
+        "selectProcedure",
+        "selectProcedureVaccine",
+        "selectProcedureLine",
+        "selectPatient",
+        "selectPatientVaccine",
+        "galleryScreen",
+        "restart",
+        "angio",
+        "pacemaker",
+        "bypass",
+        "transplant",
+        "scene_test",
+        "hand",
+        "foot",
+        "knee",
+        "heart",
+        "ear",
+        "sinus",
+        "stomach",
+    };
     for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
         road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
     }

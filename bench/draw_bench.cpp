@@ -1,8 +1,9 @@
 // Drawing: the engine against raw SDL on the renderer the game uses, in interleaved rounds
 // whose order swaps each round. The scene has textured quads, turned half-clear pictures in
 // nested groups, cards of missing pictures, texts and a clipping group. Raw SDL draws the same
-// quads with vertices worked out once: what is left is SDL's own work. Reported: CPU time
-// before the present, and the whole frame with the present.
+// quads with vertices worked out once, one call per item: what is left is SDL's own work.
+// Reported and judged on CPU time: the drawing thread's before the present, and the process's
+// for the whole frame with the present.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -165,9 +166,22 @@ Raw MakeRaw(SDL_Renderer* r, const std::vector<DrawItem>& items, const Affine& v
     return raw;
 }
 
+// One side's frames: before the present on this thread's CPU, the whole frame on the process's
+// (the GL driver's own threads fill the pixels at the present), both beside wall time.
 struct Times {
-    std::vector<double> cpu, whole;
-    std::vector<double> list, prepare;  // the engine's own steps
+    bench::Spans before, whole;
+    std::vector<double> list, prepare;  // the engine's own steps, CPU
+};
+
+struct FrameClock {
+    double wall0 = bench::NowMs(), thread0 = bench::CpuMs(bench::Cpu::Thread),
+           process0 = bench::CpuMs(bench::Cpu::Process);
+    void beforePresent(Times& t) const {
+        t.before.add({bench::NowMs() - wall0, bench::CpuMs(bench::Cpu::Thread) - thread0});
+    }
+    void afterPresent(Times& t) const {
+        t.whole.add({bench::NowMs() - wall0, bench::CpuMs(bench::Cpu::Process) - process0});
+    }
 };
 
 }  // namespace
@@ -201,25 +215,23 @@ int main() {
     SDL_Renderer* r = win.renderer;
 
     auto engineFrame = [&](Times& t) {
-        const double t0 = bench::NowMs();
+        const FrameClock clock;
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        const double a = bench::NowMs();
+        const double a = bench::CpuMs(bench::Cpu::Thread);
         rig.engine().buildDrawList(items);
-        const double b = bench::NowMs();
+        const double b = bench::CpuMs(bench::Cpu::Thread);
         renderer.prepare(items, view);
-        const double c = bench::NowMs();
+        const double c = bench::CpuMs(bench::Cpu::Thread);
         renderer.draw(items, view);
-        const double t1 = bench::NowMs();
+        clock.beforePresent(t);
         t.list.push_back(b - a);
         t.prepare.push_back(c - b);
         SDL_RenderPresent(r);
-        const double t2 = bench::NowMs();
-        t.cpu.push_back(t1 - t0);
-        t.whole.push_back(t2 - t0);
+        clock.afterPresent(t);
     };
     auto rawFrame = [&](Times& t) {
-        const double t0 = bench::NowMs();
+        const FrameClock clock;
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -234,11 +246,9 @@ int main() {
             SDL_RenderGeometry(r, b.texture, b.v.data(), static_cast<int>(b.v.size()), nullptr, 0);
         }
         if (current != nullptr) SDL_RenderSetClipRect(r, nullptr);
-        const double t1 = bench::NowMs();
+        clock.beforePresent(t);
         SDL_RenderPresent(r);
-        const double t2 = bench::NowMs();
-        t.cpu.push_back(t1 - t0);
-        t.whole.push_back(t2 - t0);
+        clock.afterPresent(t);
     };
 
     Times warm, eng, rawT;
@@ -253,20 +263,26 @@ int main() {
             for (int f = 0; f < kFramesPerRound; ++f) doEngine ? engineFrame(eng) : rawFrame(rawT);
         }
     }
-    const bool cards = rig.logged("cannot be loaded");
     std::printf("renderer: %s, %dx%d, %zu items (%zu cards made), %d rounds of %d frames\n",
                 win.rendererName().c_str(), ow, oh, items.size(), renderer.cachedCards(), kRounds,
                 kFramesPerRound);
-    (void)cards;
-    std::printf("engine steps (medians): draw list %.3f ms, prepare %.3f ms\n",
+    std::printf("engine steps (CPU medians): draw list %.3f ms, prepare %.3f ms\n",
                 bench::Median(eng.list), bench::Median(eng.prepare));
-    char cpu[128], whole[128];
-    const double ec = bench::Median(eng.cpu), rc = bench::Median(rawT.cpu);
-    const double ew = bench::Median(eng.whole), rw = bench::Median(rawT.whole);
-    std::snprintf(cpu, sizeof cpu, "engine %.3f ms, raw %.3f ms (medians)", ec, rc);
-    std::snprintf(whole, sizeof whole, "engine %.3f ms, raw %.3f ms (medians)", ew, rw);
+    const bench::Span eb = eng.before.median(), rb = rawT.before.median();
+    const bench::Span ew = eng.whole.median(), rw = rawT.whole.median();
+    auto row = [](const char* what, bench::Span e, bench::Span raw, double limit) {
+        char detail[160];
+        std::snprintf(detail, sizeof detail,
+                      "CPU engine %.3f ms, raw %.3f ms; wall %.3f ms, %.3f ms (medians)", e.cpuMs,
+                      raw.cpuMs, e.wallMs, raw.wallMs);
+        bench::Goal g{what, e.cpuMs / raw.cpuMs, limit, detail};
+        g.wallRatio = e.wallMs / raw.wallMs;
+        return g;
+    };
     const int missed = bench::Report(
         "Drawing: engine / raw SDL",
-        {{"CPU before present", ec / rc, 1.3, cpu}, {"whole frame", ew / rw, 1.1, whole}});
+        {row("CPU before present", eb, rb, 1.3), row("whole frame", ew, rw, 1.1)},
+        "the drawing thread's CPU before the present, the process's for the whole frame (the GL "
+        "driver fills the pixels on threads of its own)");
     return missed == 0 ? 0 : 3;
 }

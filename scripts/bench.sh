@@ -28,7 +28,7 @@ run() {
   echo "== $1" >>"$log"
   "build/bench/$1" "${@:2}" 2>>"$log" || { [ $? -eq 3 ] && missed=$((missed + 1)) || exit 1; }
 }
-run scale_bench --benchmark_min_time=0.2 --benchmark_format=console
+run scale_bench
 run draw_bench
 run scene_entry_bench
 run startup_bench

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine::sdl {
 
@@ -17,7 +18,11 @@ int MixVolume(double v) {
 
 }  // namespace
 
-SdlMixer::SdlMixer() {
+void SdlMixer::ChunkFree::operator()(Mix_Chunk* c) const {
+    Mix_FreeChunk(c);
+}
+
+SdlMixer::SdlMixer(int decodeWorkers) {
     volume_.fill(1.0);
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         ownLog_.warning("no audio: SDL audio is not initialised; every sound stays silent");
@@ -33,12 +38,21 @@ SdlMixer::SdlMixer() {
     // Channel n of the engine is mixer channel n; mixer channel 0 stays unused.
     Mix_AllocateChannels(kChannelCount + 1);
     Mix_ReserveChannels(kChannelCount + 1);
+    // In the order they were loaded: the catalogue's first effects are the most played.
+    effects_ = std::make_unique<DecodeQueue<Effect>>(
+        decodeWorkers, DecodeQueue<Effect>::Order::Oldest, [](const std::string& file) {
+            Effect e;
+            e.chunk.reset(Mix_LoadWAV(file.c_str()));
+            if (!e.chunk) e.why = Mix_GetError();
+            return e;
+        });
 }
 
 SdlMixer::~SdlMixer() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    effects_.reset();
     for (Sound& s : sounds_) {
         if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
         if (s.music != nullptr) Mix_FreeMusic(s.music);
@@ -53,21 +67,43 @@ int SdlMixer::load(const std::string& path, bool stream) {
     int id = -1;
     if (open_) {
         Sound s;
+        std::string why;
+        std::error_code ec;
         if (stream) {
             s.music = Mix_LoadMUS(path.c_str());
+            if (s.music == nullptr) why = Mix_GetError();
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            s.file = path;
+            effects_->ask({path});
         } else {
-            s.chunk = Mix_LoadWAV(path.c_str());
+            why = "no such file";
         }
-        if (s.music != nullptr || s.chunk != nullptr) {
+        if (why.empty()) {
             sounds_.push_back(s);
             id = static_cast<int>(sounds_.size()) - 1;
         } else {
-            log_->warnOnce("sound:" + path, "sound \"" + path + "\" cannot be loaded (" +
-                                                Mix_GetError() + "): it stays silent");
+            log_->warnOnce("sound:" + path, "sound \"" + path + "\" cannot be loaded (" + why +
+                                                "): it stays silent");
         }
     }
     byPath_[key] = id;
     return id;
+}
+
+void SdlMixer::decoded(Sound& s) {
+    if (s.file.empty()) return;
+    Effect e = effects_->take(s.file);
+    s.chunk = e.chunk.release();
+    if (s.chunk == nullptr) {
+        log_->warnOnce("sound:" + s.file, "sound \"" + s.file + "\" cannot be loaded (" + e.why +
+                                              "): it stays silent");
+    }
+    s.file.clear();
+}
+
+int SdlMixer::effectsDecoding() const {
+    return static_cast<int>(std::count_if(sounds_.begin(), sounds_.end(),
+                                          [](const Sound& s) { return !s.file.empty(); }));
 }
 
 void SdlMixer::stopMusic() {
@@ -79,7 +115,9 @@ void SdlMixer::play(int channel, int soundId, int loops, int fadeInMs) {
     if (!open_ || !inRange(channel) || soundId < 0 || soundId >= static_cast<int>(sounds_.size())) {
         return;
     }
-    const Sound& s = sounds_[static_cast<std::size_t>(soundId)];
+    Sound& s = sounds_[static_cast<std::size_t>(soundId)];
+    decoded(s);
+    if (s.chunk == nullptr && s.music == nullptr) return;
     const double vol = volume_[static_cast<std::size_t>(channel)];
     if (s.music != nullptr) {
         // One stream at a time: new music replaces the old, wherever that was addressed.

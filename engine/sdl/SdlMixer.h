@@ -1,16 +1,19 @@
 // The audio backend on SDL_mixer: effects as chunks on mixer channels 1-32, music streamed
 // with the music API yet addressed by the numbered channel it was started on, so volume, busy
-// and stop work on that number as on any effect channel.
+// and stop work on that number as on any effect channel. Effects are decoded and converted to
+// the device's format on a worker thread, so that loading them holds up no frame.
 #pragma once
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/sdl/DecodeQueue.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -20,8 +23,9 @@ namespace engine::sdl {
 class SdlMixer : public Mixer {
   public:
     // Opens the audio device (SDL's audio subsystem must be initialised); without one every
-    // sound is silent and loads answer -1.
-    SdlMixer();
+    // sound is silent and loads answer -1. With no decoding workers an effect is decoded when
+    // it is first played.
+    explicit SdlMixer(int decodeWorkers = 1);
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
@@ -32,7 +36,10 @@ class SdlMixer : public Mixer {
     // Channel the music was started on, 0 when no music plays.
     int musicChannel() const { return musicChannel_; }
 
-    // The same file is loaded once; a file that cannot be loaded is logged once and -1.
+    // The same file is loaded once; a file that cannot be loaded is logged once and -1. An
+    // effect answers at once and is decoded behind: played before that is done, it is decoded
+    // (or its decode under way waited for) there and then, and plays at once. One that turns
+    // out not to decode is logged then and stays silent.
     int load(const std::string& path, bool stream) override;
     void play(int channel, int soundId, int loops, int fadeInMs) override;
     void stop(int channel) override;
@@ -41,13 +48,26 @@ class SdlMixer : public Mixer {
     void pauseAll() override;
     void resumeAll() override;
 
+    // Effects loaded and not yet decoded (the first play of each decodes it).
+    int effectsDecoding() const;
+
   private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
         _Mix_Music* music = nullptr;
+        std::string file;  // an effect's, until it is decoded
+    };
+    struct ChunkFree {
+        void operator()(Mix_Chunk* c) const;
+    };
+    struct Effect {
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null: the reason is in `why`
+        std::string why;
     };
     static bool inRange(int ch) { return ch >= 1 && ch <= kChannelCount; }
     void stopMusic();
+    // Takes the effect's decode (waiting for it, or decoding here) when it has none yet.
+    void decoded(Sound& s);
 
     Log ownLog_;
     Log* log_ = &ownLog_;
@@ -56,6 +76,7 @@ class SdlMixer : public Mixer {
     std::map<std::pair<std::string, bool>, int> byPath_;
     std::array<double, kChannelCount + 1> volume_{};
     int musicChannel_ = 0;
+    std::unique_ptr<DecodeQueue<Effect>> effects_;
 };
 
 }  // namespace engine::sdl

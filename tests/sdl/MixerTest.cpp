@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One second of quiet 16-bit mono sound.
-void WriteWav(const fs::path& file) {
-    const std::uint32_t rate = 22050, samples = rate;
+// Quiet 16-bit mono sound, a second of it by default.
+void WriteWav(const fs::path& file, double seconds = 1) {
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
     const std::uint32_t data = samples * 2;
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -111,6 +111,49 @@ TEST_F(MixerTest, AFileThatCannotLoadIsSilentAndLoggedOnce) {
     int mentions = 0;
     for (const auto& l : lines) mentions += l.find("nothing here.mp3") != std::string::npos ? 1 : 0;
     EXPECT_EQ(mentions, 1);
+}
+
+// Effects are decoded behind the frames; one played first is decoded there and then.
+TEST_F(MixerTest, AnEffectPlayedBeforeItsDecodeEndsPlaysAtOnceAndIsTheRightOne) {
+    for (int workers : {0, 1}) {
+        SCOPED_TRACE(workers);
+        mixer.reset();
+        mixer = std::make_unique<SdlMixer>(workers);
+        ASSERT_TRUE(mixer->isOpen());
+        mixer->setLog(&log);
+        std::vector<int> ids;
+        for (int i = 1; i <= 6; ++i) {
+            const fs::path f = dir.path() / ("effect" + std::to_string(i) + ".wav");
+            WriteWav(f, 0.1 * i);
+            ids.push_back(mixer->load(f.string(), false));
+            ASSERT_GE(ids.back(), 0);
+        }
+        for (int i = 0; i < 6; ++i) {
+            const int channel = 2 + i;
+            mixer->play(channel, ids[static_cast<std::size_t>(i)], 0, 0);
+            ASSERT_EQ(Mix_Playing(channel), 1) << "effect " << i + 1 << " plays at once";
+            const Mix_Chunk* first = Mix_GetChunk(2);
+            const Mix_Chunk* now = Mix_GetChunk(channel);
+            ASSERT_TRUE(first != nullptr && now != nullptr);
+            EXPECT_NEAR(static_cast<double>(now->alen) / first->alen, i + 1, 0.01)
+                << "effect " << i + 1 << " is its own sound";
+        }
+        mixer->stop(2);
+    }
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(MixerTest, AnEffectThatDoesNotDecodeIsSilentAndLoggedOnceWhenPlayed) {
+    const fs::path broken = dir.path() / "broken.wav";
+    std::ofstream(broken) << "not a sound";
+    const int id = mixer->load(broken.string(), false);
+    ASSERT_GE(id, 0) << "the decode is not waited for";
+    for (int i = 0; i < 2; ++i) {
+        mixer->play(3, id, 0, 0);
+        EXPECT_FALSE(mixer->isPlaying(3));
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("broken.wav"), std::string::npos) << lines[0];
 }
 
 }  // namespace

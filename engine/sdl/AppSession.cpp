@@ -80,9 +80,9 @@ fs::path AppSession::ResourceDir(const AppOptions& opt) {
 }
 
 void AppSession::afterFrames() {
-    // Pictures stay across scenes within the renderer's budget; a new scene's wait here
-    // until they are decoded, a slice a frame, or until a draw needs them.
-    renderer->decodeQueued(kPreloadSliceMs);
+    // Pictures stay across scenes within the renderer's budget; a new scene's are made here
+    // once decoded, a slice a frame.
+    renderer->decodeQueued(kUploadSliceMs);
 }
 
 void AppSession::drawFrame(int outW, int outH) {

@@ -18,9 +18,9 @@ struct SDL_Window;
 
 namespace engine::sdl {
 
-// Real time per display frame given to pictures that a new scene announced: the frame
-// stays within its budget while the fade hides the scene.
-inline constexpr double kPreloadSliceMs = 6;
+// Real time per display frame given to making the textures of pictures a new scene announced:
+// with the frame's own drawing it stays well within the frame, while the fade hides the scene.
+inline constexpr double kUploadSliceMs = 2;
 
 // The game's renderer for a window: accelerated with vsync where there is one, else
 // SDL's software renderer.

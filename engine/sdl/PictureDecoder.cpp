@@ -1,98 +1,78 @@
-// The picture store's decoding worker.
+// The picture store's decoding workers.
 #include "engine/sdl/PictureDecoder.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/sdl/PictureCheck.h"
 
 namespace engine::sdl {
 
-PictureDecoder::PictureDecoder(int maxW, int maxH)
-    : maxW_(maxW), maxH_(maxH), worker_([this] { run(); }) {}
-
-PictureDecoder::~PictureDecoder() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        queue_.clear();
-    }
-    wake_.notify_all();
-    worker_.join();
+int DecodeWorkers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 1, 4);
 }
 
-Decoded PictureDecoder::decode(const std::string& file) const {
-    Decoded d;
-    d.surface = DecodePicture(maxW_, maxH_, file, d.why);
-    return d;
+namespace {
+
+bool HasAlpha(const SDL_Surface* s) {
+    if (s->format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return true;
+    const SDL_Palette* p = s->format->palette;
+    return p != nullptr && std::any_of(p->colors, p->colors + p->ncolors,
+                                       [](const SDL_Color& c) { return c.a != 255; });
 }
 
-void PictureDecoder::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
-        current_ = std::move(queue_.front());
-        queue_.pop_front();
-        dropCurrent_ = false;
-        lock.unlock();
-        Decoded d = decode(current_);
-        lock.lock();
-        if (!dropCurrent_) finished_.emplace(current_, std::move(d));
-        current_.clear();
-        done_.notify_all();
-    }
-}
+}  // namespace
 
-void PictureDecoder::ask(const std::vector<std::string>& files) {
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> fresh;
-        for (const std::string& f : files) {
-            const bool known = f == current_ || finished_.count(f) != 0 ||
-                               std::find(fresh.begin(), fresh.end(), f) != fresh.end();
-            if (known) continue;
-            // Asked again: it moves up with the newest.
-            std::erase(queue_, f);
-            fresh.push_back(f);
+SurfacePtr ForTexture(SurfacePtr s, const std::vector<std::uint32_t>& formats) {
+    if (!s || formats.empty()) return s;
+    const auto takes = [&](Uint32 f) {
+        return std::find(formats.begin(), formats.end(), f) != formats.end();
+    };
+    if (takes(s->format->format) && !SDL_HasColorKey(s.get())) return s;
+    Uint32 to = SDL_PIXELFORMAT_RGBA32;
+    if (!takes(to)) {
+        const bool alpha = HasAlpha(s.get());
+        to = formats.front();
+        for (Uint32 f : formats) {
+            if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) == alpha) {
+                to = f;
+                break;
+            }
         }
-        if (fresh.empty()) return;
-        queue_.insert(queue_.begin(), std::make_move_iterator(fresh.begin()),
-                      std::make_move_iterator(fresh.end()));
     }
-    wake_.notify_one();
+    SurfacePtr out(SDL_ConvertSurfaceFormat(s.get(), to, 0));
+    // The colour key has become alpha; kept, it would make the texture convert again.
+    if (out) SDL_SetColorKey(out.get(), SDL_FALSE, 0);
+    return out;
 }
 
-bool PictureDecoder::ready(const std::string& file) const {
-    std::lock_guard lock(mutex_);
-    return finished_.count(file) != 0;
-}
+namespace {
 
-bool PictureDecoder::asked(const std::string& file) const {
-    std::lock_guard lock(mutex_);
-    return file == current_ || finished_.count(file) != 0 ||
-           std::find(queue_.begin(), queue_.end(), file) != queue_.end();
-}
+struct Limits {
+    int maxW = 0, maxH = 0;
+    std::vector<std::uint32_t> formats;
+};
 
-Decoded PictureDecoder::take(const std::string& file) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return current_ != file; });
-    if (auto it = finished_.find(file); it != finished_.end()) {
-        Decoded d = std::move(it->second);
-        finished_.erase(it);
-        return d;
+Limits Read(SDL_Renderer* r) {
+    Limits l;
+    MaxTextureSize(r, l.maxW, l.maxH);
+    if (SDL_RendererInfo info; r != nullptr && SDL_GetRendererInfo(r, &info) == 0) {
+        l.formats.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
     }
-    std::erase(queue_, file);
-    lock.unlock();
-    return decode(file);
+    return l;
 }
 
-void PictureDecoder::drop(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    std::erase(queue_, file);
-    finished_.erase(file);
-    if (current_ == file) dropCurrent_ = true;
-}
+}  // namespace
+
+PictureDecoder::PictureDecoder(SDL_Renderer* renderer, int workers)
+    : DecodeQueue<Decoded>(workers, Order::Newest, [l = Read(renderer)](const std::string& file) {
+          Decoded d;
+          d.surface = ForTexture(DecodePicture(l.maxW, l.maxH, file, d.why), l.formats);
+          if (!d.surface && d.why.empty()) d.why = SDL_GetError();
+          return d;
+      }) {}
 
 }  // namespace engine::sdl

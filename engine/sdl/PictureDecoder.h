@@ -1,16 +1,16 @@
-// Decodes picture files on one worker thread, newest requests first, so that the render
-// thread only turns finished surfaces into textures.
+// Decodes picture files on a few worker threads, newest requests first, into surfaces in a
+// format the renderer takes as it is, so that the render thread only turns finished surfaces
+// into textures.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <cstdint>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/sdl/DecodeQueue.h"
 #include "engine/sdl/Renderer.h"
+
+struct SDL_Renderer;
 
 namespace engine::sdl {
 
@@ -19,38 +19,18 @@ struct Decoded {
     std::string why;
 };
 
-class PictureDecoder {
+class PictureDecoder : public DecodeQueue<Decoded> {
   public:
-    // Pictures larger than maxW x maxH (0: no limit) are refused, as the renderer would.
-    PictureDecoder(int maxW, int maxH);
-    // Waits for the decode under way; what was still queued is dropped.
-    ~PictureDecoder();
-    PictureDecoder(const PictureDecoder&) = delete;
-    PictureDecoder& operator=(const PictureDecoder&) = delete;
-
-    // Queues the files ahead of those already waiting; one asked before is not queued again.
-    void ask(const std::vector<std::string>& files);
-    // Whether the decode of a file asked for has finished.
-    bool ready(const std::string& file) const;
-    bool asked(const std::string& file) const;
-    // The decode of the file: the worker's when it has it or is at it (waiting for it), else
-    // decoded here at once.
-    Decoded take(const std::string& file);
-    // Drops a file's queued or finished decode; one under way is thrown away when it ends.
-    void drop(const std::string& file);
-
-  private:
-    void run();
-    Decoded decode(const std::string& file) const;
-
-    const int maxW_, maxH_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<std::string> queue_;
-    std::unordered_map<std::string, Decoded> finished_;
-    std::string current_;  // under way; empty when idle
-    bool dropCurrent_ = false, stop_ = false;
-    std::thread worker_;
+    // Pictures larger than the renderer's largest texture are refused, as it would. What the
+    // renderer needs is read here, on the render thread; the workers never touch it.
+    explicit PictureDecoder(SDL_Renderer* renderer, int workers = DecodeWorkers());
 };
+
+// The decoded picture in the pixel format a texture of the renderer is made from without a
+// conversion: its own when the renderer takes it, else the renderer's own byte order of
+// red, green, blue and alpha (the one GL uploads as it is) when it has one, else the first
+// the renderer takes with alpha (or without, for an opaque picture). Null when it cannot be
+// converted.
+SurfacePtr ForTexture(SurfacePtr s, const std::vector<std::uint32_t>& formats);
 
 }  // namespace engine::sdl

@@ -130,6 +130,7 @@ void Renderer::keep(Kept& k, SDL_Texture* t, int w, int h) {
     k.bytes = bytes;
     bytes_ += bytes;
     k.used = ++tick_;
+    ++texturesMade_;
 }
 
 void Renderer::makeRoom(std::size_t incoming) {
@@ -188,6 +189,7 @@ Renderer::Picture& Renderer::picture(BaseDir dir, const std::string& path) {
         if (d.surface) {
             if (SDL_Texture* t = MakeTexture(renderer_, d.surface.get())) {
                 keep(p, t, d.surface->w, d.surface->h);
+                decoder_->discard(std::move(d));
             } else {
                 why = SDL_GetError();
             }
@@ -305,37 +307,67 @@ SurfacePtr Renderer::renderCard(const std::string& path, int pw, int ph, double 
     return s;
 }
 
-void Renderer::preload(std::vector<PictureRequest> pictures) {
-    // Already here: marked as just used, so making room for the rest does not drop them.
-    std::erase_if(pictures, [&](const PictureRequest& r) {
-        const PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
-        auto it = map.find(r.file);
-        if (it == map.end() || it->second.texture == nullptr) return false;
-        const_cast<Picture&>(it->second).used = ++tick_;
-        return true;
-    });
-    std::vector<std::string> files;
-    for (const PictureRequest& r : pictures) {
-        const PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
-        if (map.count(r.file) != 0) continue;
-        if (const auto full = files_.resolve(r.file, r.dir)) {
-            files.push_back(full->lexically_normal().string());
+Renderer::Picture* Renderer::pictureToDraw(BaseDir dir, const std::string& path, const Bounds& box,
+                                           double alpha) {
+    PictureMap& map = pictures_[dir == BaseDir::Documents ? 1 : 0];
+    if (auto it = map.find(path); it != map.end()) return &it->second;
+    // Seen (not faded out all the way), a backdrop is waited for.
+    const bool seen = alpha * 255 >= 0.5;
+    const bool backdrop = contentW_ <= 0 || (box.width() >= contentW_ && box.height() >= contentH_);
+    if (waitForPictures_ || (backdrop && seen)) return &picture(dir, path);
+    Queued q = queued({dir, path, box.width(), box.height()});
+    // A path outside its folder is known to be missing at once.
+    if (q.key.empty()) return &picture(dir, path);
+    // Its texture is made by a later slice of the queue, once the decode is done.
+    if (seen) {
+        if (leftOutFrame_ != frame_) {
+            leftOutFrame_ = frame_;
+            leftOut_ = 0;
         }
+        ++leftOut_;
     }
-    decoder_->ask(files);
-    queue_.insert(queue_.begin(), std::make_move_iterator(pictures.begin()),
-                  std::make_move_iterator(pictures.end()));
+    if (!decoder_->asked(q.key)) {
+        // Shown without being announced (made after its scene was built): asked for now.
+        decoder_->ask({q.key});
+        queue_.push_front(std::move(q));
+    }
+    return nullptr;
 }
 
-bool Renderer::decoding(const PictureRequest& r) {
-    const PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
-    if (map.count(r.file) != 0) return false;
-    const auto full = files_.resolve(r.file, r.dir);
-    if (!full) return false;
-    const std::string key = full->lexically_normal().string();
-    if (decoder_->ready(key)) return false;
+Renderer::Queued Renderer::queued(PictureRequest r) const {
+    Queued q{std::move(r), {}};
+    if (const auto full = files_.resolve(q.request.file, q.request.dir)) {
+        q.key = full->lexically_normal().string();
+    }
+    return q;
+}
+
+void Renderer::preload(std::vector<PictureRequest> pictures) {
+    std::vector<Queued> fresh;
+    std::vector<std::string> files;
+    for (PictureRequest& r : pictures) {
+        PictureMap& map = pictures_[r.dir == BaseDir::Documents ? 1 : 0];
+        auto it = map.find(r.file);
+        // Already here: marked as just used, so making room for the rest does not drop it.
+        if (it != map.end() && it->second.texture != nullptr) {
+            it->second.used = ++tick_;
+            continue;
+        }
+        fresh.push_back(queued(std::move(r)));
+        // Known to be missing: only its card waits.
+        if (it == map.end() && !fresh.back().key.empty()) files.push_back(fresh.back().key);
+    }
+    decoder_->ask(files);
+    queue_.insert(queue_.begin(), std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
+}
+
+bool Renderer::decoding(const Queued& q) {
+    const PictureMap& map = pictures_[q.request.dir == BaseDir::Documents ? 1 : 0];
+    if (q.key.empty() || map.count(q.request.file) != 0) return false;
+    if (decoder_->ready(q.key)) return false;
     // Dropped since it was asked for (the file was rewritten): asked anew.
-    if (!decoder_->asked(key)) decoder_->ask({key});
+    if (!decoder_->asked(q.key)) decoder_->ask({q.key});
     return true;
 }
 
@@ -343,24 +375,46 @@ std::size_t Renderer::decodeQueued(double budgetMs) {
     if (budgetMs <= 0) return queue_.size();
     const Uint64 start = SDL_GetPerformanceCounter();
     const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
-    bool first = true;
-    while (!queue_.empty()) {
-        if (!first &&
-            static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= budgetMs) {
-            break;
+    auto elapsedMs = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs;
+    };
+    bool made = false;
+    // The workers take the queue in about its order: past the few they are at, nothing is
+    // ready yet, and looking further would only cost time.
+    int waiting = 0;
+    const int lookAhead = DecodeWorkers() + 1;
+    for (auto it = queue_.begin(); it != queue_.end() && waiting < lookAhead;) {
+        const PictureRequest& r = it->request;
+        const double megabytes = r.width * r.height * 4 / 1e6;
+        const double took = elapsedMs();
+        if (made && took + megabytes * uploadMsPerMegabyte_ > budgetMs) break;
+        if (decoding(*it)) {
+            ++waiting;
+            ++it;
+            continue;
         }
-        if (decoding(queue_.front())) break;
-        first = false;
-        const PictureRequest r = std::move(queue_.front());
-        queue_.pop_front();
-        Picture& p = picture(r.dir, r.file);
+        const Queued q = std::move(*it);
+        it = queue_.erase(it);
+        const std::uint64_t before = texturesMade_;
+        Picture& p = picture(q.request.dir, q.request.file);
         if (p.texture != nullptr) {
             p.used = ++tick_;
-        } else if (Card* c = card(r.file, {0, 0, r.width, r.height}, scaleX_, scaleY_)) {
+        } else if (Card* c = card(q.request.file, {0, 0, q.request.width, q.request.height},
+                                  scaleX_, scaleY_)) {
             c->used = ++tick_;
+        }
+        if (texturesMade_ == before) continue;
+        made = true;
+        if (p.texture != nullptr && p.bytes > 0) {
+            const double ms = (elapsedMs() - took) / (static_cast<double>(p.bytes) / 1e6);
+            uploadMsPerMegabyte_ = 0.7 * uploadMsPerMegabyte_ + 0.3 * ms;
         }
     }
     return queue_.size();
+}
+
+double Renderer::pictureWaitMs() const {
+    return decoder_->waitedMs();
 }
 
 void Renderer::releaseUnused(const DisplayObject& root) {

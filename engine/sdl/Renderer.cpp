@@ -60,9 +60,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
 
 Renderer::Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts)
     : renderer_(renderer), files_(files), log_(log), fonts_(fonts) {
-    int maxW = 0, maxH = 0;
-    MaxTextureSize(renderer, maxW, maxH);
-    decoder_ = std::make_unique<PictureDecoder>(maxW, maxH);
+    decoder_ = std::make_unique<PictureDecoder>(renderer);
 }
 
 Renderer::~Renderer() {
@@ -112,7 +110,12 @@ void Renderer::resolvePicture(std::size_t item, const DisplayObject& obj, const 
         return;
     }
     memo = Memo{&obj, file, dir, source, w, h};
-    Picture& p = picture(dir, file);
+    Picture* shown = pictureToDraw(dir, file, box, alpha);
+    if (shown == nullptr) {
+        out.skip = true;
+        return;
+    }
+    Picture& p = *shown;
     Kept* kept = &p;
     if (p.texture != nullptr) {
         if (source && p.width > 0 && p.height > 0) {

@@ -73,14 +73,24 @@ class Renderer : public PictureLoader {
                                Color clear);
 
     // Queues the pictures (and the cards of missing ones) to be made ahead of their first
-    // draw; a worker thread decodes their files, decodeQueued makes the textures.
+    // draw; worker threads decode their files, decodeQueued makes the textures.
     void preload(std::vector<PictureRequest> pictures) override;
-    // Works through the queue in order until it is empty, `budgetMs` of real time has gone (at
-    // least one picture when one is ready and the budget is above zero) or it reaches a
-    // picture whose decode has not finished; it never waits for the worker. A draw that needs
-    // a picture still decoding waits for it. Returns how many still wait.
+    // Makes the textures of queued pictures whose decode has finished, in queue order, until
+    // the queue is empty or the next one would take it past `budgetMs` of real time (reckoned
+    // from its size and what the last ones took; at least one picture when one is ready and
+    // the budget is above zero). It never waits for a worker. Returns how many still wait.
     std::size_t decodeQueued(double budgetMs);
     std::size_t queuedPictures() const { return queue_.size(); }
+
+    // Whether a draw waits for every picture it shows (the default: screenshots, tests). When
+    // it does not, a picture whose texture is not made yet is left out of the frame and shows
+    // in a later one, once decoded; only a picture that covers the whole content area (a
+    // backdrop, which nothing could stand in for) is still waited for.
+    void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
+    // Pictures the last frame drawn left out for a later one.
+    std::size_t leftOut() const { return leftOutFrame_ == frame_ ? leftOut_ : 0; }
+    // Real time the render thread has spent waiting for decodes, over the renderer's life.
+    double pictureWaitMs() const;
 
     // Cards smaller than the content area are drawn half-clear inside their outline, so what
     // lies beneath a missing picture still shows; a full-screen backdrop's card stays opaque.
@@ -153,9 +163,19 @@ class Renderer : public PictureLoader {
         Bounds uv{0, 0, 1, 1};
     };
 
+    // A picture waiting in the queue, with the full path its decode goes by (empty: none).
+    struct Queued {
+        PictureRequest request;
+        std::string key;
+    };
+
     Picture& picture(BaseDir dir, const std::string& path);
-    // Whether the request's picture waits for the worker (it is not read here yet).
-    bool decoding(const PictureRequest& r);
+    // The picture a draw shows at the box with the alpha; null when it is left for a later
+    // frame.
+    Picture* pictureToDraw(BaseDir dir, const std::string& path, const Bounds& box, double alpha);
+    Queued queued(PictureRequest r) const;
+    // Whether the picture waits for a worker (it is not read here yet).
+    bool decoding(const Queued& q);
     Card* card(const std::string& path, const Bounds& box, double sx, double sy);
     SurfacePtr renderCard(const std::string& path, int pw, int ph, double w, double h);
     void resolvePicture(std::size_t item, const DisplayObject& obj, const Bounds& box,
@@ -176,8 +196,13 @@ class Renderer : public PictureLoader {
     PictureMap pictures_[2];  // by BaseDir
     std::unordered_map<std::string, Card> cards_;
     std::unordered_map<const Text*, TextTexture> texts_;
-    std::deque<PictureRequest> queue_;
+    std::deque<Queued> queue_;
     std::unique_ptr<PictureDecoder> decoder_;
+    bool waitForPictures_ = true;
+    double uploadMsPerMegabyte_ = 1;  // what making a texture took lately
+    std::uint64_t texturesMade_ = 0;
+    std::size_t leftOut_ = 0;
+    std::uint64_t leftOutFrame_ = 0;
     std::vector<Resolved> resolved_;
     std::vector<Memo> memo_;
     std::uint64_t generation_ = 0, memoGeneration_ = 0;

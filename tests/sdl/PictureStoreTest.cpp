@@ -2,10 +2,12 @@
 // a picture of the frame being drawn; cards made once; a scene's pictures ready before its
 // first draw.
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/sdl/PictureDecoder.h"
 #include "tests/sdl/Offscreen.h"
 
 namespace engine::sdl {
@@ -163,6 +165,100 @@ TEST_F(PictureStoreTest, APictureDrawnBeforeItsDecodeEndsIsDrawnRight) {
     }
     EXPECT_EQ(linesMentioning("cannot be loaded"), 0);
     EXPECT_EQ(uploadAll(), 0u) << "what the draw took is not decoded again";
+}
+
+// On the screen a frame does not wait: what is still decoding shows in a later frame, but a
+// backdrop, which nothing could stand in for, is waited for unless it is faded out.
+TEST_F(PictureStoreTest, AFrameThatDoesNotWaitShowsAPictureOnceItIsDecoded) {
+    constexpr Color kBlue{30, 60, 220, 255};
+    struct Case {
+        const char* what;
+        double w, h, alpha;
+        bool announced, waited;
+    };
+    const Case cases[] = {
+        {"a sparkle announced by its scene", 40, 40, 1, true, false},
+        {"a sparkle made after its scene was built", 40, 40, 1, false, false},
+        {"a backdrop", 768, 1136, 1, true, true},
+        {"a backdrop faded out", 768, 1136, 0, true, false},
+    };
+    renderer.setContentArea(768, 1136);
+    renderer.setWaitForPictures(false);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string f = file("slow" + std::to_string(n++));
+        ASSERT_TRUE(WritePicture(rig.resourceDir() / f, 2000, 2000, kBlue, kBlue));
+        if (c.announced) renderer.preload({{BaseDir::Resource, f, c.w, c.h}});
+        auto img = rig.engine().newImage(f, c.w, c.h);
+        img->x = c.w / 2;
+        img->y = c.h / 2;
+        img->alpha = c.alpha;
+        layer().insert(img);
+        drawFrame();
+        EXPECT_EQ(renderer.isLoaded(BaseDir::Resource, f), c.waited);
+        EXPECT_EQ(renderer.leftOut(), !c.waited && c.alpha > 0 ? 1u : 0u);
+        if (c.alpha > 0) {
+            EXPECT_TRUE(Near(at(10, 10), c.waited ? kBlue : Color{0, 0, 0, 255}))
+                << "nothing stands in for it meanwhile " << Describe(at(10, 10));
+        }
+        img->alpha = 1;
+        for (int i = 0; i < 2000 && !renderer.isLoaded(BaseDir::Resource, f); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            renderer.decodeQueued(1000);
+            drawFrame();
+        }
+        EXPECT_TRUE(Near(at(10, 10), kBlue)) << Describe(at(10, 10));
+        EXPECT_EQ(renderer.leftOut(), 0u);
+        img->removeSelf();
+    }
+    EXPECT_EQ(linesMentioning("cannot be loaded"), 0);
+}
+
+TEST_F(PictureStoreTest, APictureIsDecodedIntoAFormatTheRendererTakesAsItIs) {
+    const std::vector<std::uint32_t> gl{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
+                                        SDL_PIXELFORMAT_RGB888};
+    const std::vector<std::uint32_t> noRgba{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+    struct Case {
+        const char* what;
+        std::uint32_t from;
+        bool keyed;
+        const std::vector<std::uint32_t>& formats;
+        std::uint32_t to;
+    };
+    const Case cases[] = {
+        {"its own when the renderer takes it", SDL_PIXELFORMAT_ARGB8888, false, gl,
+         SDL_PIXELFORMAT_ARGB8888},
+        {"an opaque picture in RGBA order", SDL_PIXELFORMAT_RGB24, false, gl,
+         SDL_PIXELFORMAT_RGBA32},
+        {"an opaque picture without RGBA order", SDL_PIXELFORMAT_RGB24, false, noRgba,
+         SDL_PIXELFORMAT_RGB888},
+        {"a colour key becomes alpha", SDL_PIXELFORMAT_RGB24, true, noRgba,
+         SDL_PIXELFORMAT_ARGB8888},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, c.from));
+        ASSERT_TRUE(s);
+        const SDL_Rect left{0, 0, 2, 1}, right{2, 0, 2, 1};
+        SDL_FillRect(s.get(), &left, SDL_MapRGB(s->format, 220, 30, 40));
+        SDL_FillRect(s.get(), &right, SDL_MapRGB(s->format, 0, 0, 0));
+        if (c.keyed) SDL_SetColorKey(s.get(), SDL_TRUE, SDL_MapRGB(s->format, 0, 0, 0));
+        const SurfacePtr out = ForTexture(std::move(s), c.formats);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(SDL_GetPixelFormatName(out->format->format), SDL_GetPixelFormatName(c.to));
+        EXPECT_FALSE(SDL_HasColorKey(out.get()));
+        auto pixel = [&](int x) {
+            Uint8 r, g, b, a;
+            const auto* p = static_cast<const Uint8*>(out->pixels) + x * out->format->BytesPerPixel;
+            Uint32 v = 0;
+            std::memcpy(&v, p, out->format->BytesPerPixel);
+            SDL_GetRGBA(v, out->format, &r, &g, &b, &a);
+            return Color{r, g, b, a};
+        };
+        EXPECT_TRUE(Near(pixel(0), kRed) && pixel(0).a == 255) << Describe(pixel(0));
+        EXPECT_EQ(pixel(3).a, c.keyed ? 0 : 255);
+    }
 }
 
 TEST_F(PictureStoreTest, AMissingFileAnnouncedAheadBecomesACardWarnedOnce) {

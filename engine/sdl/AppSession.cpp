@@ -46,7 +46,11 @@ SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
 
 AppSession::AppSession(SDL_Renderer* sdlRenderer, const AppOptions& opt, const EngineConfig& config,
                        bool withAudio)
-    : sdl(sdlRenderer), fonts(ResourceDir(opt)), text(fonts), device(AlbumDir()) {
+    : sdl(sdlRenderer),
+      fonts(ResourceDir(opt)),
+      text(fonts),
+      device(AlbumDir()),
+      keepWaiting_(!opt.screenshot.empty()) {
     if (withAudio) mixer = std::make_unique<SdlMixer>();
     Platform p;
     p.mixer = mixer ? static_cast<Mixer*>(mixer.get()) : &silent;
@@ -83,6 +87,10 @@ void AppSession::afterFrames() {
     // Pictures stay across scenes within the renderer's budget; a new scene's are made here
     // once decoded, a slice a frame.
     renderer->decodeQueued(kUploadSliceMs);
+}
+
+void AppSession::presented() {
+    renderer->setWaitForPictures(keepWaiting_);
 }
 
 void AppSession::drawFrame(int outW, int outH) {

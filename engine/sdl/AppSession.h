@@ -39,6 +39,10 @@ struct AppSession {
     void afterFrames();
     // Clears the target and draws the stage at the output size (the present is the caller's).
     void drawFrame(int outW, int outH);
+    // After a frame is on the screen. The first frame shows the whole of the first scene,
+    // waiting for its pictures; later ones leave a picture still decoding for a later frame,
+    // unless the run saves a screenshot.
+    void presented();
 
     SDL_Renderer* sdl;
     Fonts fonts;
@@ -50,6 +54,9 @@ struct AppSession {
     std::unique_ptr<Renderer> renderer;
     std::shared_ptr<void> game;
     std::vector<DrawItem> items;
+
+  private:
+    bool keepWaiting_;
 };
 
 }  // namespace engine::sdl

@@ -162,9 +162,6 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
             s.engine->log().info(std::string("renderer ") + info.name +
                                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : ""));
         }
-        // The first frame shows the whole of the first scene, waiting for its pictures; later
-        // frames do not wait for a picture they can show a frame later, unless one is saved.
-        const bool waitForPictures = !opt.screenshot.empty();
         rc = StartGame(s, opt, start);
         SdlInput input(*s.engine);
         const bool fixed = opt.frames > 0 || !opt.screenshot.empty();
@@ -207,8 +204,8 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
                 running = false;
             }
             SDL_RenderPresent(r);
-            if (++presented == 1) s.renderer->setWaitForPictures(waitForPictures);
-            if (hooks.presented && !hooks.presented(presented)) running = false;
+            s.presented();
+            if (hooks.presented && !hooks.presented(++presented)) running = false;
             // Where vsync is missing, hold the loop near the display rate.
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - loopStart) * 1000.0 / freq;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/headless/Headless.h"
+#include "engine/sdl/AppSession.h"
 #include "engine/sdl/PictureDecoder.h"
 #include "tests/sdl/Offscreen.h"
 
@@ -317,6 +319,51 @@ TEST_F(PictureStoreTest, ACardIsMadeOncePerPictureAndSize) {
     drawFrame();
     EXPECT_EQ(renderer.cachedCards(), 2u);
     EXPECT_TRUE(Near(at(200 - 92, 178), fill)) << Describe(at(200 - 92, 178));
+}
+
+// The application's frames: the first waits for the whole of its scene, later ones do not.
+TEST(AppSessionTest, TheFirstFrameShowsItsWholeSceneAndLaterOnesLeaveNewPicturesForLater) {
+    constexpr Color kBlue{30, 60, 220, 255}, kBlack{0, 0, 0, 255};
+    SdlLibraries libs(0);
+    ASSERT_TRUE(libs.ok()) << libs.error();
+    TempDir dir("medplay-session");
+    for (const char* name : {"first", "second"}) {
+        ASSERT_TRUE(WritePicture(dir.path() / "Images" / (std::string(name) + ".png"), 2000, 2000,
+                                 kBlue, kBlue));
+    }
+    SoftwareCanvas canvas(768, 1136);
+    ASSERT_TRUE(canvas.ok());
+    AppOptions opt;
+    opt.assetsDir = dir.path();
+    AppSession s(canvas.renderer(), opt, EngineConfig{}, false);
+    for (const char* name : {"first", "second"}) {
+        s.engine->scenes().registerScene(
+            name, ScriptedSceneFactory({.create = [name](Scene& scene) {
+                auto img = scene.engine().newImage("Images/" + std::string(name) + ".png", 40, 40);
+                img->x = img->y = 20;
+                scene.view().insert(img);
+            }}));
+    }
+    auto frame = [&] {
+        s.engine->advanceFrame();
+        s.afterFrames();
+        s.drawFrame(768, 1136);
+        canvas.flush();
+        s.presented();
+        return canvas.pixel(20, 20);
+    };
+    s.engine->scenes().gotoScene("first");
+    EXPECT_TRUE(Near(frame(), kBlue)) << "the first frame waits for its pictures";
+    s.engine->scenes().gotoScene("second");
+    const Color next = frame();
+    EXPECT_TRUE(Near(next, kBlack)) << Describe(next);
+    EXPECT_EQ(s.renderer->leftOut(), 1u);
+    Color shown = next;
+    for (int i = 0; i < 2000 && !Near(shown, kBlue); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        shown = frame();
+    }
+    EXPECT_TRUE(Near(shown, kBlue)) << "it shows once decoded " << Describe(shown);
 }
 
 }  // namespace

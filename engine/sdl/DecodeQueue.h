@@ -115,6 +115,7 @@ class DecodeQueue {
         finished_.erase(file);
         for (Job& j : jobs_) j.dropped = j.dropped || j.file == file;
     }
+    int workers() const { return static_cast<int>(workers_.size()); }
     // Real time take() has spent waiting for workers, over the queue's life.
     double waitedMs() const {
         std::lock_guard lock(mutex_);

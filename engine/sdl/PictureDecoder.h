@@ -23,7 +23,7 @@ class PictureDecoder : public DecodeQueue<Decoded> {
   public:
     // Pictures larger than the renderer's largest texture are refused, as it would. What the
     // renderer needs is read here, on the render thread; the workers never touch it.
-    explicit PictureDecoder(SDL_Renderer* renderer, int workers = DecodeWorkers());
+    PictureDecoder(SDL_Renderer* renderer, int workers);
 };
 
 // The decoded picture in the pixel format a texture of the renderer is made from without a

@@ -382,7 +382,7 @@ std::size_t Renderer::decodeQueued(double budgetMs) {
     // The workers take the queue in about its order: past the few they are at, nothing is
     // ready yet, and looking further would only cost time.
     int waiting = 0;
-    const int lookAhead = DecodeWorkers() + 1;
+    const int lookAhead = decoder_->workers() + 1;
     for (auto it = queue_.begin(); it != queue_.end() && waiting < lookAhead;) {
         const PictureRequest& r = it->request;
         const double megabytes = r.width * r.height * 4 / 1e6;

@@ -58,9 +58,10 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts)
+Renderer::Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts,
+                   int decodeWorkers)
     : renderer_(renderer), files_(files), log_(log), fonts_(fonts) {
-    decoder_ = std::make_unique<PictureDecoder>(renderer);
+    decoder_ = std::make_unique<PictureDecoder>(renderer, decodeWorkers);
 }
 
 Renderer::~Renderer() {

@@ -21,6 +21,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/sdl/DecodeQueue.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -52,8 +53,10 @@ class Renderer : public PictureLoader {
     // Texture bytes kept by default: every picture of several scenes.
     static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
 
-    // Borrows the SDL renderer, the folders, the log and the fonts (null fonts: no text).
-    Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts);
+    // Borrows the SDL renderer, the folders, the log and the fonts (null fonts: no text);
+    // pictures are decoded on that many workers.
+    Renderer(SDL_Renderer* renderer, const Files& files, Log& log, Fonts* fonts,
+             int decodeWorkers = DecodeWorkers());
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -46,27 +46,30 @@ class PictureStoreTest : public Offscreen {
     // One slice of the smallest budget once the worker has the next picture ready: it
     // uploads that one only. False when none comes within seconds.
     bool uploadOne() {
-        const std::size_t before = renderer.queuedPictures();
+        const std::size_t before = store->queuedPictures();
         for (int i = 0; i < 2000 && before != 0; ++i) {
-            if (renderer.decodeQueued(1e-9) < before) return true;
+            if (store->decodeQueued(1e-9) < before) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
     // Works the queue off as the frames would; what it left.
     std::size_t uploadAll() {
-        for (int i = 0; i < 2000 && renderer.decodeQueued(1000) != 0; ++i) {
+        for (int i = 0; i < 2000 && store->decodeQueued(1000) != 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return renderer.queuedPictures();
+        return store->queuedPictures();
     }
     std::string loaded() const {
         std::string out;
         for (const char* n : {"a", "b", "c", "d", "e"}) {
-            if (renderer.isLoaded(BaseDir::Resource, file(n))) out += n;
+            if (store->isLoaded(BaseDir::Resource, file(n))) out += n;
         }
         return out;
     }
+
+    // The store the helpers work on.
+    Renderer* store = &renderer;
 
   private:
     std::vector<Obj> shown_;
@@ -123,9 +126,12 @@ TEST_F(PictureStoreTest, LeavingASceneKeepsItsPicturesForTheNextVisit) {
     EXPECT_EQ(linesMentioning("cannot be loaded"), 0);
 }
 
-// A scene whose pictures show at once, one hidden picture and an animation of three frames.
+// A scene whose pictures show at once, one hidden picture and an animation of three frames;
+// with one decoding worker the order shows.
 TEST_F(PictureStoreTest, ASceneAnnouncesItsPicturesShownOnesFirstAndAnimationsWhole) {
-    rig.engine().setPictureLoader(&renderer);
+    Renderer one(canvas.renderer(), rig.engine().files(), rig.engine().log(), &fonts, 1);
+    store = &one;
+    rig.engine().setPictureLoader(&one);
     rig.registerScene(
         "scene", {.create = [](Scene& s) {
             auto hidden = s.engine().newImage(file("a"), 50, 50);
@@ -137,7 +143,7 @@ TEST_F(PictureStoreTest, ASceneAnnouncesItsPicturesShownOnesFirstAndAnimationsWh
             s.view().insert(s.engine().newImage("Images/none.png", 80, 40));
         }});
     rig.gotoScene("scene", Transition::fade(400));
-    EXPECT_EQ(renderer.queuedPictures(), 6u);
+    EXPECT_EQ(one.queuedPictures(), 6u);
     EXPECT_EQ(loaded(), "") << "nothing is decoded while the scene is built";
     ASSERT_TRUE(uploadOne());  // one at least
     EXPECT_EQ(loaded(), "c");
@@ -145,7 +151,7 @@ TEST_F(PictureStoreTest, ASceneAnnouncesItsPicturesShownOnesFirstAndAnimationsWh
     EXPECT_EQ(loaded(), "bcde") << "the hidden picture comes last";
     EXPECT_EQ(uploadAll(), 0u);
     EXPECT_EQ(loaded(), "abcde");
-    EXPECT_EQ(renderer.cachedCards(), 1u) << "the missing picture's card is made ahead too";
+    EXPECT_EQ(one.cachedCards(), 1u) << "the missing picture's card is made ahead too";
 }
 
 // Big pictures keep the worker busy, so the draw meets them queued, under way and done.

@@ -1,38 +1,41 @@
-// Picture files for the asset manifest, written once.
+// The shipped resource folder, checked against the asset manifest.
 #include "bench/GameAssets.h"
 
-#include <cstdio>
-#include <fstream>
-#include <string>
+#include <set>
 
-#include "bench/BenchSupport.h"
 #include "content/manifest.h"
+#include "engine/Audio.h"
+#include "game.h"
 
 namespace bench {
 
 namespace fs = std::filesystem;
 
-fs::path GameAssets() {
-    const auto manifest = medplay::BuildAssetManifest();
-    const fs::path dir = fs::temp_directory_path() / "medplay-bench-assets";
-    const fs::path done = dir / ("made-" + std::to_string(manifest.size()));
+fs::path ShippedAssets(std::string& what, std::string& why) {
+    const fs::path dir = MEDPLAY_BUILD_DIR;
+    int pictures = 0, pictureFiles = 0, sounds = 0, soundFiles = 0;
     std::error_code ec;
-    if (fs::exists(done, ec)) return dir;
-    std::fprintf(stderr, "writing the benchmark pictures into %s ...\n", dir.string().c_str());
-    fs::create_directories(dir, ec);
-    fs::copy(fs::path(MEDPLAY_SOURCE_DIR) / "Settings", dir / "Settings",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    unsigned seed = 1;
-    for (const medplay::AssetEntry& a : manifest) {
-        if (a.kind != medplay::AssetKind::Picture) continue;
-        // A picture listed at several sizes is written once, at the first.
-        const fs::path file = dir / a.path;
-        if (fs::exists(file, ec)) continue;
-        const int w = a.W > 0 ? static_cast<int>(a.W) : 100;
-        const int h = a.H > 0 ? static_cast<int>(a.H) : 100;
-        if (!WriteArt(file, w, h, seed++)) return {};
+    std::set<std::string> seen;
+    for (const medplay::AssetEntry& a : medplay::GameAssetManifest()) {
+        if (!seen.insert(a.path).second) continue;  // a picture listed at several sizes
+        const std::string full = (dir / a.path).string();
+        if (a.kind == medplay::AssetKind::Picture) {
+            ++pictures;
+            pictureFiles += fs::is_regular_file(full, ec) ? 1 : 0;
+        } else if (a.kind == medplay::AssetKind::Sound) {
+            ++sounds;
+            soundFiles += fs::is_regular_file(engine::SoundFileFor(full), ec) ? 1 : 0;
+        }
     }
-    std::ofstream(done) << "ok\n";
+    what = std::to_string(pictureFiles) + " of " + std::to_string(pictures) + " pictures, " +
+           std::to_string(soundFiles) + " of " + std::to_string(sounds) + " sounds, from " +
+           dir.string();
+    if (pictureFiles == 0 || soundFiles == 0) {
+        why = "the build tree holds no made " +
+              std::string(pictureFiles == 0 ? "pictures" : "sounds") + " (" + what +
+              "); build the target medplay_assets first";
+        return {};
+    }
     return dir;
 }
 

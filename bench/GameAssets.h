@@ -1,12 +1,15 @@
-// A resource folder for the benchmarks with a picture file, at its size, for every picture the
-// game shows, and the game's settings; made once and kept.
+// What the game benchmarks measure with: the build tree's resource folder, the pictures and
+// sounds that ship.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace bench {
 
-// The folder, made on first use under the system's temporary folder. Empty on failure.
-std::filesystem::path GameAssets();
+// The build tree's resource folder (its Images/, Audio/, Data/ and Settings/); empty, with the
+// reason in `why`, when it holds no made pictures or no made sounds. `what` tells how many of
+// the manifest's pictures and sounds it holds.
+std::filesystem::path ShippedAssets(std::string& what, std::string& why);
 
 }  // namespace bench

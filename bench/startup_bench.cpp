@@ -1,7 +1,8 @@
-// Start-up: from the start of the run to the first presented frame of the main menu, against
-// raw SDL's own start (init, a window on the same renderer, one presented frame), in rounds
-// that alternate, in one process. Measured as shipped (every picture a card) and with every
-// picture present.
+// Start-up: from the start of the run to the first presented frame of the main menu, the game
+// as it ships (the build tree's pictures and sounds, the audio device open), against raw SDL's
+// own start (init, a window on the same renderer, one presented frame), in rounds that
+// alternate, in one process. Judged on the render thread's CPU time, which a busy machine
+// barely changes; the wall time stands beside it.
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,11 +22,17 @@ namespace {
 
 using namespace engine::sdl;
 
-constexpr int kRounds = 8;
+constexpr int kRounds = 12;
+
+struct Start {
+    bench::Span span;
+    std::string failure;  // empty when a main-menu frame was presented
+};
 
 // The application's own opening, drawn once.
-double RawStart() {
-    const double t0 = bench::NowMs();
+Start RawStart() {
+    Start out;
+    const bench::Stopwatch clock(bench::Cpu::Thread);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     WindowSize size{480, 710};
     if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -35,34 +42,45 @@ double RawStart() {
     SDL_Window* w =
         SDL_CreateWindow("raw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = MakeWindowRenderer(w);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
-    const double t1 = bench::NowMs();
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(w);
+    SDL_Renderer* r = w != nullptr ? MakeWindowRenderer(w) : nullptr;
+    if (r != nullptr) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        out.span = clock.elapsed();
+    } else {
+        out.failure = std::string("raw SDL opened no window: ") + SDL_GetError();
+    }
+    if (r != nullptr) SDL_DestroyRenderer(r);
+    if (w != nullptr) SDL_DestroyWindow(w);
     SDL_Quit();
-    return t1 - t0;
+    return out;
 }
 
-double GameStart(const std::string& assets) {
+Start GameStart(const std::string& assets) {
     std::vector<std::string> args{"medplay", "--assets", assets};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    double t1 = 0;
-    const double t0 = bench::NowMs();
-    RunSdlApp(static_cast<int>(argv.size()), argv.data(), medplay::GameConfig(),
-              [](engine::Engine& e, const AppOptions&) {
-                  auto game = std::make_shared<medplay::Game>(e);
-                  game->Start();
-                  return std::shared_ptr<void>(game);
-              },
-              {.presented = [&](int) {
-                  t1 = bench::NowMs();
-                  return false;
-              }});
-    return t1 - t0;
+    Start out;
+    out.failure = "the game presented no frame";
+    engine::Engine* engine = nullptr;
+    const bench::Stopwatch clock(bench::Cpu::Thread);
+    const int rc = RunSdlApp(
+        static_cast<int>(argv.size()), argv.data(), medplay::GameConfig(),
+        [&](engine::Engine& e, const AppOptions&) {
+            engine = &e;
+            auto game = std::make_shared<medplay::Game>(e);
+            game->Start();
+            return std::shared_ptr<void>(game);
+        },
+        {.presented = [&](int) {
+            out.span = clock.elapsed();
+            const std::string scene = engine != nullptr ? engine->scenes().currentName() : "";
+            out.failure = scene == "mainmenu" ? "" : "the first frame showed \"" + scene + "\"";
+            return false;
+        }});
+    if (rc != 0 && out.failure.empty()) out.failure = "the game ended with " + std::to_string(rc);
+    return out;
 }
 
 }  // namespace
@@ -70,29 +88,41 @@ double GameStart(const std::string& assets) {
 int main() {
     // Both sides present without waiting for the display.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    const std::string shipped = MEDPLAY_SOURCE_DIR;
-    SDL_Init(0);
-    const std::string pictures = bench::GameAssets().string();
-    SDL_Quit();
-    std::vector<bench::Goal> goals;
-    for (const auto& [what, dir] :
-         {std::pair{"as shipped (cards)", shipped}, std::pair{"every picture present", pictures}}) {
-        std::vector<double> raw, game;
-        RawStart();  // the first opening of a run pays for loading the drivers
-        for (int i = 0; i < kRounds; ++i) {
-            if (i % 2 == 0) {
-                raw.push_back(RawStart());
-                game.push_back(GameStart(dir));
-            } else {
-                game.push_back(GameStart(dir));
-                raw.push_back(RawStart());
-            }
-        }
-        const double r = bench::Median(raw), g = bench::Median(game);
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "game %.1f ms, raw SDL %.1f ms (medians)", g, r);
-        goals.push_back({std::string("first main-menu frame, ") + what, g / r, 1.2, detail});
+    std::string what, why;
+    const std::string assets = bench::ShippedAssets(what, why).string();
+    if (assets.empty()) {
+        std::fprintf(stderr, "startup_bench: %s\n", why.c_str());
+        return 1;
     }
-    const int missed = bench::Report("Start-up: game / raw SDL", goals);
+    bench::Spans raw, game;
+    // A start that presented nothing, or not the main menu, ends the benchmark as failed.
+    auto add = [&](const Start& s, bench::Spans* to) {
+        if (!s.failure.empty()) {
+            std::fprintf(stderr, "startup_bench: %s\n", s.failure.c_str());
+            return false;
+        }
+        if (to != nullptr) to->add(s.span);
+        return true;
+    };
+    // The first opening of a run pays for loading the drivers, the game's first for its own.
+    if (!add(RawStart(), nullptr) || !add(GameStart(assets), nullptr)) return 1;
+    for (int i = 0; i < kRounds; ++i) {
+        const bool rawFirst = i % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool ok =
+                (side == 0) == rawFirst ? add(RawStart(), &raw) : add(GameStart(assets), &game);
+            if (!ok) return 1;
+        }
+    }
+    const bench::Span r = raw.median(), g = game.median();
+    char detail[160];
+    std::snprintf(detail, sizeof detail,
+                  "game %.1f ms CPU (%.1f wall), raw SDL %.1f ms CPU (%.1f wall); medians", g.cpuMs,
+                  g.wallMs, r.cpuMs, r.wallMs);
+    bench::Goal goal{"first main-menu frame, as shipped", g.cpuMs / r.cpuMs, 1.2, detail};
+    goal.wallRatio = g.wallMs / r.wallMs;
+    std::printf("%d rounds; %s\n", kRounds, what.c_str());
+    const int missed =
+        bench::Report("Start-up: game / raw SDL", {goal}, bench::Describe(bench::Cpu::Thread));
     return missed == 0 ? 0 : 3;
 }

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 export MEDPLAY_NEED_XVFB=1
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j8 --target scale_bench draw_bench scene_entry_bench startup_bench
+cmake --build build -j8 --target scale_bench draw_bench scene_entry_bench startup_bench \
+  medplay_assets
 export SDL_AUDIODRIVER=dummy
 xvfb=""
 if [ "${MEDPLAY_BENCH_SOFTWARE:-0}" = 1 ]; then
@@ -26,6 +27,8 @@ log=build/bench.log
 missed=0
 run() {
   echo "== $1" >>"$log"
+  # The machine may be shared: the load stands beside the figures.
+  echo "load before $1: $(cut -d' ' -f1-3 /proc/loadavg)"
   "build/bench/$1" "${@:2}" 2>>"$log" || { [ $? -eq 3 ] && missed=$((missed + 1)) || exit 1; }
 }
 run scale_bench

@@ -88,21 +88,6 @@ WriteOutcome SaveWindow(SDL_Renderer* r, int w, int h, const fs::path& file) {
     return SavePng(shot.get(), file);
 }
 
-// The drivers that draw nowhere: taken only when asked for by name, never as a fallback.
-bool DrawsNowhere(const char* driver) {
-    if (driver == nullptr) return true;
-    const std::string_view d = driver;
-    if (d != "offscreen" && d != "dummy") return false;
-    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    // A list of names, such as "x11,offscreen".
-    for (std::string_view asked = hint != nullptr ? hint : ""; !asked.empty();) {
-        const auto comma = asked.find(',');
-        if (asked.substr(0, comma) == d) return false;
-        asked = comma == std::string_view::npos ? std::string_view() : asked.substr(comma + 1);
-    }
-    return true;
-}
-
 // A window never larger than the part of the display it may use.
 WindowSize Clamped(WindowSize size, const SDL_Rect& usable) {
     if (usable.w > 0) size.width = std::min(size.width, usable.w);
@@ -219,6 +204,20 @@ int RunWindow(const AppOptions& opt, const EngineConfig& config, const StartFunc
 }
 
 }  // namespace
+
+bool DrawsNowhere(const char* driver) {
+    if (driver == nullptr) return true;
+    const std::string_view d = driver;
+    if (d != "offscreen" && d != "dummy") return false;
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    // A list of names, such as "x11,offscreen".
+    for (std::string_view asked = hint != nullptr ? hint : ""; !asked.empty();) {
+        const auto comma = asked.find(',');
+        if (asked.substr(0, comma) == d) return false;
+        asked = comma == std::string_view::npos ? std::string_view() : asked.substr(comma + 1);
+    }
+    return true;
+}
 
 std::optional<WindowSize> ParseWindowSize(std::string_view text) {
     const auto x = text.find_first_of("xX");

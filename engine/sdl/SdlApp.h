@@ -37,6 +37,9 @@ struct ParsedOptions {
 ParsedOptions ParseAppOptions(int argc, const char* const* argv);
 std::optional<WindowSize> ParseWindowSize(std::string_view text);
 const char* AppUsage();
+// Whether a video driver draws nowhere ("offscreen", "dummy") without being asked for by name:
+// SDL falls back to one when there is no display, and such a window is never seen.
+bool DrawsNowhere(const char* driver);
 // The clock and the system's entropy mixed: a new value on every launch.
 std::uint64_t LaunchClock();
 

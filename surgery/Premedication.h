@@ -37,6 +37,9 @@ class Premedication {
     // Where the mask picture goes on patient n (1-3, others as 1): its cup on the nose and
     // mouth of the sitting child "Trallis_Patient" n "a", which sits differently per child.
     static engine::Vec2 MaskPlace(int patient);
+    // Where the dropped monitor slides for patient n: beside the child's right cheek, as
+    // (0.6 W, 0.45 H) lies beside the first child's.
+    static engine::Vec2 MonitorPlace(int patient, double W, double H);
 
     explicit Premedication(PhasedProcedureScene& scene,
                            const std::vector<std::string>& steps = {"shot", "iv", "xray2", "mask"});

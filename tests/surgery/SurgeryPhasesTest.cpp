@@ -114,6 +114,10 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     ASSERT_TRUE(w.PlayUntil("pump"));
     ASSERT_EQ(s->overlayGroup()->numChildren(), 2u);
     EXPECT_TRUE(OnMouth(MaskCup(At(s->overlayGroup()->children()[1])), c.mouth));
+    // The monitor beat beside the face, clear of the cheek, not on it.
+    const Obj monitor = w.Tool("xray2");
+    EXPECT_GT(At(monitor).x - monitor->width() / 2, c.mouth.x + 100);
+    EXPECT_LT(std::abs(At(monitor).y - c.mouth.y), 60);
 
     // On to the end page by touches alone; the chest opening never plays.
     ASSERT_TRUE(w.PlayUntil(""));

@@ -15,6 +15,7 @@
 #include "puppy/puppy.h"
 #include "shell/StartUp.h"
 #include "surgery/surgery.h"
+#include "utility/collision.h"
 #include "utility/utility.h"
 
 namespace medplay {
@@ -43,6 +44,7 @@ Game::~Game() = default;
 
 void Game::Start(const std::string& sceneOverride) {
     engine::Engine& engine = shell_.engine();
+    utility::LoadCollisionRules(engine.random());
     StartHooks hooks{
         // Each area adds its Register...Scenes(shell) call here as it lands.
         .registerScenes =

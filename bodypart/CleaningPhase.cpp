@@ -82,12 +82,21 @@ void CleaningPhase::Start() {
     }
 
     bool any = false;
-    for (const auto& [name, problem] : problems_) {
-        if (Cleanable(problem)) {
-            any = true;
-        } else {
+    for (auto it = problems_.begin(); it != problems_.end();) {
+        const auto& [name, problem] = *it;
+        if (!Cleanable(problem)) {
             s_.engine().log().warning("ear: no cleaning tool removes \"" + name + "\"");
+        } else if (const char* why = OutOfReach(problem)) {
+            // Left in, it could never be cleaned, and the phase has no other way out.
+            kit_.report("\"" + utility::EarPatientFile(s_.patient()) + "\" record \"" + name +
+                        "\" skipped: " + why);
+            problem->removeSelf();
+            it = problems_.erase(it);
+            continue;
+        } else {
+            any = true;
         }
+        ++it;
     }
     // A file with nothing to clean must not hold the player in the phase.
     if (!any) {
@@ -96,6 +105,23 @@ void CleaningPhase::Start() {
     }
     frameListener_ = s_.engine().events().add(
         engine::kEnterFrame, [this](const engine::AppEvent&) { UpdateCleaning(); }, s_.owner());
+}
+
+const char* CleaningPhase::OutOfReach(const Obj& problem) const {
+    const ContentTable& t = s_.content();
+    const auto box = problem->contentBounds();
+    if (!box || !engine::Bounds{0, 0, t.W_, t.H_}.contains(box->centre())) {
+        return "it lies outside the screen";
+    }
+    const std::string& name = *utility::FindKitFields(problem)->tool;
+    const Obj tool = s_.tray().Find(name), rect = rectArea(name);
+    if (!tool || !rect) return nullptr;
+    // The tool's reference point follows the finger; its rectangle keeps its offset.
+    const Vec2 from = ContentPosition(*tool), to = ContentPosition(*rect);
+    const double dx = to.x - from.x, dy = to.y - from.y, half = kRectSize / 2;
+    const engine::Bounds reach{dx - half, dy - half, t.W_ + dx + half, t.H_ + dy + half};
+    if (!reach.intersect(*box).isEmpty()) return nullptr;
+    return "its tool cannot reach it from anywhere on the screen";
 }
 
 void CleaningPhase::Stop() {

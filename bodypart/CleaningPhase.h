@@ -40,8 +40,9 @@ class CleaningPhase {
     // The hidden beam, into baseGroup just above overlayGroup.
     void MakeBeam();
     // At full black: the cleaning view over the problems of "ear_patient" + N, the cleaning
-    // tools' page, rectangles and listeners, and the per-frame watch. With nothing a tool can
-    // remove the closing fade starts at once.
+    // tools' page, rectangles and listeners, and the per-frame watch. A problem out of reach
+    // is left out, with a console line. With nothing a tool can remove the closing fade
+    // starts at once.
     void Start();
     // The per-frame watch goes (leaving the scene).
     void Stop();
@@ -59,6 +60,9 @@ class CleaningPhase {
     engine::Obj rectArea(const std::string& name) const;
     // An object that some cleaning tool on the tray removes.
     bool Cleanable(const engine::Obj& problem) const;
+    // Why no finger can clean the cleanable problem, or null: it must show on the screen, and
+    // its tool's hit rectangle must reach it while the finger stays on the screen.
+    const char* OutOfReach(const engine::Obj& problem) const;
 
   private:
     bool OnCleaningToolTouch(engine::TouchEvent& e);

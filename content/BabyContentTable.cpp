@@ -1,6 +1,7 @@
 // The fields the four baby tables share, and the record list the checks and the manifest read.
 #include "content/BabyContentTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/TableBuilders.h"
@@ -73,8 +74,27 @@ BabyToolRecord BabyTray(const BabyContentTable& t) {
                        .Y = t.H_ - 90}};
 }
 
+double IntoBannerStrip(const BabyContentTable& t, const LayoutRecord& r) {
+    const double y = r.Y.value_or(0), h = r.H.value_or(0);
+    const double bottom = r.REF_POINT == "TOP" ? y + h : r.REF_POINT == "BOTTOM" ? y : y + h / 2;
+    return std::max(0.0, bottom - (t.H_ - kBannerStrip));
+}
+
+std::vector<BabyToolRecord> AboveBannerStrip(const BabyContentTable& t,
+                                             std::vector<BabyToolRecord> page, double lift) {
+    for (BabyToolRecord& r : page) {
+        r.record.Y = r.record.Y.value_or(0) - std::max(lift, IntoBannerStrip(t, r.record));
+    }
+    return page;
+}
+
+std::vector<BabyToolRecord> TrayPageAboveBannerStrip(const BabyContentTable& t,
+                                                     std::vector<BabyToolRecord> page) {
+    return AboveBannerStrip(t, std::move(page), IntoBannerStrip(t, BabyTray(t).record));
+}
+
 std::vector<BabyToolRecord> BabyEndPage(const BabyContentTable& t) {
-    return {
+    std::vector<BabyToolRecord> page{
         {.record = {.IMG = t.DIR_GUI + "Tamsorel_Stickers.png",
                     .W = 229,
                     .H = 94,
@@ -90,6 +110,10 @@ std::vector<BabyToolRecord> BabyEndPage(const BabyContentTable& t) {
                     .NAME = "saveAlbumButton",
                     .CLICKABLE = true}},
     };
+    // Both go up by what the taller one needs, so that they stay on one line.
+    const double lift =
+        std::max(IntoBannerStrip(t, page[0].record), IntoBannerStrip(t, page[1].record));
+    return AboveBannerStrip(t, std::move(page), lift);
 }
 
 LayoutRecord BabyBackground(const BabyContentTable& t, std::string img) {

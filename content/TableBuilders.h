@@ -51,7 +51,19 @@ RecordList BabyRecords(const BabyContentTable& t, int frames);
 // The tray picture beneath the tools of a page; it takes no touches.
 BabyToolRecord BabyTray(const BabyContentTable& t);
 
-// The end page: "stickers" and "saveAlbumButton".
+// The shell's bottom banner strip: it covers content y from _H - 64 on.
+inline constexpr double kBannerStrip = 64;
+// How far the record's bottom edge reaches into the banner strip (0 when it ends above it).
+double IntoBannerStrip(const BabyContentTable& t, const LayoutRecord& r);
+// The page with every record moved up by `lift`, and a record that would still reach into the
+// banner strip further, until it ends on it. Sizes and everything else stay.
+std::vector<BabyToolRecord> AboveBannerStrip(const BabyContentTable& t,
+                                             std::vector<BabyToolRecord> page, double lift = 0);
+// A page of tools standing in the tray: they move up with it, the tray ending on the strip.
+std::vector<BabyToolRecord> TrayPageAboveBannerStrip(const BabyContentTable& t,
+                                                     std::vector<BabyToolRecord> page);
+
+// The end page: "stickers" and "saveAlbumButton", level with each other above the banner strip.
 std::vector<BabyToolRecord> BabyEndPage(const BabyContentTable& t);
 
 // The scene background (GAMEPLAY_BG) of picture `img`.

@@ -33,12 +33,15 @@ BabyContentTable BuildDataBath(ContentArea area) {
                               .MAX_COUNT = maxCount};
     };
     t.TOOLS = {
-        {
-            tool("Tamsorel_Soap.png", 136, 200, 100, H - 200, "TOP", "tool_soap", 9, 3, 10),
-            tool("Tamsorel_Full-Towel.png", 250, 250, W - 120, H - 50, "", "tool_towel", 9, 2, 0),
-            tool("Tamsorel_Showerhead.png", 150, 300, 350, H + 100, "BOTTOM", "tool_shower", 4, 3,
-                 0),
-        },
+        AboveBannerStrip(
+            t,
+            {
+                tool("Tamsorel_Soap.png", 136, 200, 100, H - 200, "TOP", "tool_soap", 9, 3, 10),
+                tool("Tamsorel_Full-Towel.png", 250, 250, W - 120, H - 50, "", "tool_towel", 9, 2,
+                     0),
+                tool("Tamsorel_Showerhead.png", 150, 300, 350, H + 100, "BOTTOM", "tool_shower", 4,
+                     3, 0),
+            }),
         {},
         BabyEndPage(t),
     };

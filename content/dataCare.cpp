@@ -33,13 +33,15 @@ BabyContentTable BuildDataCare(ContentArea area) {
                               .COL_ROTATION = rotation};
     };
     t.TOOLS = {
-        {
-            BabyTray(t),
-            tool("pacifier1.png", 114, 114, 110, H - 120, "", "tool_pacifier", -10, -5),
-            tool("bottle_full.png", 171, 250, 230, H - 230, "TOP", "tool_bottle", 20, -5),
-            tool("Tamsorel_Diaper.png", 250, 182, 600, H - 100, "", "tool_diaper", -10, -5),
-            tool("Tamsorel_Powder.png", 117, 172, 370, H - 180, "TOP", "tool_powder", -10, -15),
-        },
+        TrayPageAboveBannerStrip(
+            t,
+            {
+                BabyTray(t),
+                tool("pacifier1.png", 114, 114, 110, H - 120, "", "tool_pacifier", -10, -5),
+                tool("bottle_full.png", 171, 250, 230, H - 230, "TOP", "tool_bottle", 20, -5),
+                tool("Tamsorel_Diaper.png", 250, 182, 600, H - 100, "", "tool_diaper", -10, -5),
+                tool("Tamsorel_Powder.png", 117, 172, 370, H - 180, "TOP", "tool_powder", -10, -15),
+            }),
         BabyEndPage(t),
     };
     t.IDX_TOOL_PACIFIER = 2;

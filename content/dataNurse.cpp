@@ -47,22 +47,27 @@ BabyContentTable BuildDataNurse(ContentArea area) {
                               .P_VAL = marker};
     };
     t.TOOLS = {
-        {
-            BabyTray(t),
-            tool("Nimbrel_Tool_Stethoscope_002.png", 0, 96, 300, {150, H - 180}, "TOP",
-                 "tool_stethoscope", 1, 0, 0),
-            tool("Tamsorel_EKGLead.png", 0, 50, 333, {350, H - 200}, "TOP", "tool_ekg", 2, 0, 0),
-            tool("thermo", 3, 44, 175, {550, H - 180}, "TOP", "tool_thermo", 7, -50, -15, 0.03),
-        },
-        {
-            BabyTray(t),
-            tool("Tamsorel_FoldedTowel_002.png", 0, 220, 120, {150, H - 100}, "", "tool_towel", 3,
-                 0, 0),
-            tool("dropper", 3, 83, 200, {350, H}, "BOTTOM", "tool_dropper", 4, -50, 15, 0.01),
-            tool("injection", 4, 60, 200, {480, H - 180}, "TOP", "tool_injection", 5, -50, -15,
-                 0.05),
-            tool("bandaid.png", 0, 88, 88, {580, H - 100}, "", "tool_bandaid", 6, 0, 0),
-        },
+        TrayPageAboveBannerStrip(
+            t,
+            {
+                BabyTray(t),
+                tool("Nimbrel_Tool_Stethoscope_002.png", 0, 96, 300, {150, H - 180}, "TOP",
+                     "tool_stethoscope", 1, 0, 0),
+                tool("Tamsorel_EKGLead.png", 0, 50, 333, {350, H - 200}, "TOP", "tool_ekg", 2, 0,
+                     0),
+                tool("thermo", 3, 44, 175, {550, H - 180}, "TOP", "tool_thermo", 7, -50, -15, 0.03),
+            }),
+        TrayPageAboveBannerStrip(
+            t,
+            {
+                BabyTray(t),
+                tool("Tamsorel_FoldedTowel_002.png", 0, 220, 120, {150, H - 100}, "", "tool_towel",
+                     3, 0, 0),
+                tool("dropper", 3, 83, 200, {350, H}, "BOTTOM", "tool_dropper", 4, -50, 15, 0.01),
+                tool("injection", 4, 60, 200, {480, H - 180}, "TOP", "tool_injection", 5, -50, -15,
+                     0.05),
+                tool("bandaid.png", 0, 88, 88, {580, H - 100}, "", "tool_bandaid", 6, 0, 0),
+            }),
         BabyEndPage(t),
     };
     const auto marker = [&](const char* name, const char* pictures, Place offset, int sound,
@@ -80,9 +85,10 @@ BabyContentTable BuildDataNurse(ContentArea area) {
                             .Y_TOOL_OFF = toolOffset.y};
     };
     // Marker n is the one of the tool whose P_VAL is n; its NAME is the tool's without "tool_".
+    // Each tool sounds as itself: the stethoscope STETH_SOUND (11), the EKG lead EKG_SOUND (3).
     t.INJURIES = {
-        marker("stethoscope", "circle", {50, 0}, 3, {0, -30}),
-        marker("ekg", "circle", {220, 100}, 11, {0, -30}),
+        marker("stethoscope", "circle", {50, 0}, 11, {0, -30}),
+        marker("ekg", "circle", {220, 100}, 3, {0, -30}),
         marker("towel", "arrow", {-50, -270}, 9, {60, -30}),
         marker("dropper", "arrow", {-30, -100}, 9, {30, -30}),
         marker("injection", "circle", {-100, -30}, 7, {-10, -10}),

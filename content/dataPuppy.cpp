@@ -71,7 +71,7 @@ void AddPuppyTables(ContentTable& t) {
         RowTool("conditioner", Tool("Tuvash_Tools_Conditioner.png"), 70, 120, 0.6 * W, 1),
         RowTool("towel", "Images/Towels/Tuvash_Towel_1.png", 120, 90, 0.74 * W, 1),
         RowTool("hairspray", Tool("Tuvash_Tools_HairSpray.png"), 60, 130, 0.25 * W, 2),
-        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 70, 140, 0.4 * W, 2),
+        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 58, 140, 0.4 * W, 2),
         RowTool("treat", "Images/food/Tuvash_Treat.png", 100, 80, 0.55 * W, 2),
         RowTool("tiara", "Images/tiaras/Tiara1.png", 105, 64, 0.7 * W, 2),
     };
@@ -87,7 +87,7 @@ void AddPuppyTables(ContentTable& t) {
     t.CARE_TOOLS = {
         Tray(1),
         Tray(2),
-        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 70, 140, 0.22 * W, 1),
+        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 58, 140, 0.22 * W, 1),
         RowTool("pacifier", "Images/Pacifiers/Tuvash_Pacifier_1.png", 90, 90, 0.35 * W, 1),
         RowTool("bottle", "Images/food/Tuvash_Tools_Bottle1.png", 70, 130, 0.48 * W, 1),
         RowTool("powder", Tool("Tuvash_Tools_Powder.png"), 80, 120, 0.61 * W, 1),
@@ -104,6 +104,7 @@ void AddPuppyTables(ContentTable& t) {
     t.ultrasoundBG = Backdrop(t, us + "Tuvash_UltrasoundBG.png");
     // A column of small things at the left edge, the clock and the monitor's stand at the
     // right, the cuff on the mother's foreleg; IDX_CUFF (7) and IDX_MONITOR name the last two.
+    // The monitor stands at the top, clear of the tall mothers' heads.
     t.ULTRASOUND_OBJ = {
         Thing("poster", us + "Tuvash_Poster.png", 120, 100, 70, 160),
         Thing("cabinet", us + "Tuvash_Cabinet.png", 120, 200, 70, 330),
@@ -112,7 +113,7 @@ void AddPuppyTables(ContentTable& t) {
         Thing("bin", us + "Tuvash_Bin.png", 90, 100, 70, 880),
         Thing("clock", us + "Tuvash_Clock.png", 80, 80, 720, 440),
         Thing("cuff", us + "Tuvash_BPCuff.png", 150, 110, 230, 760),
-        Thing("monitorStand", us + "Tuvash_MonitorStand.png", 120, 300, 600, 470),
+        Thing("monitorStand", us + "Tuvash_MonitorStand.png", 120, 300, 600, 450),
     };
     t.IDX_MONITOR = 8;
     t.ULTRASOUND_TOOLS = {
@@ -125,7 +126,7 @@ void AddPuppyTables(ContentTable& t) {
          .W = 500,
          .H = 300,
          .X = 510,
-         .Y = 215,
+         .Y = 150,
          .NAME = "monitor",
          .page = 1},
         RowTool("stethescope", Tool("Tuvash_Tools_Stetho1.png"), 100, 120, 0.22 * W, 2),
@@ -191,9 +192,9 @@ void AddPuppyTables(ContentTable& t) {
         Tray(2),
         RowTool("brush", t.PAMPER_DIR + "brush.png", 70, 130, 0.19 * W, 1),
         RowTool("hairspray", Tool("Tuvash_Tools_HairSpray.png"), 60, 130, 0.3 * W, 1),
-        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 70, 140, 0.4 * W, 1),
+        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 58, 140, 0.4 * W, 1),
         RowTool("bow", "Images/Bows/bow1.png", 100, 80, 0.52 * W, 1),
-        RowTool("stethescope", Tool("Tuvash_Tools_Stetho1.png"), 90, 120, 0.655 * W, 1),
+        RowTool("stethescope", Tool("Tuvash_Tools_Stetho1.png"), 100, 120, 0.655 * W, 1),
         RowTool("bone", food + "Tuvash_Rawhide.png", 110, 60, 0.79 * W, 1),
         RowTool("water", food + "TuvashReskin_WaterBowl2b.png", 110, 70, 0.22 * W, 2),
         RowTool("bottle", food + "Tuvash_Tools_Bottle1.png", 70, 130, 0.36 * W, 2),
@@ -223,7 +224,7 @@ void AddPuppyTables(ContentTable& t) {
         RowTool("treat", food + "Tuvash_Treat.png", 100, 80, 0.4 * W, 1),
         RowTool("pacifier", "Images/Pacifiers/Tuvash_Pacifier_1.png", 90, 90, 0.55 * W, 1),
         RowTool("mp3", nursery + "Tuvash_MP3.png", 80, 120, 0.7 * W, 1),
-        RowTool("blanket", nursery + "Tuvash_Blanket", 120, 90, 0.3 * W, 2),
+        RowTool("blanket", nursery + "Tuvash_Blanket", 140, 60, 0.3 * W, 2),
         RowTool("toy", "Images/Toys/Tuvash_Toy_1.png", 100, 100, 0.5 * W, 2),
         RowTool("reward", "Images/Rewards/reward1.png", 100, 100, 0.7 * W, 2),
     };
@@ -241,7 +242,7 @@ void AddPuppyTables(ContentTable& t) {
         Tray(1),
         tray2,
         tray3,
-        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 70, 140, 0.26 * W, 1),
+        RowTool("comb", Tool("Tuvash_Tools_Comb.png"), 58, 140, 0.26 * W, 1),
         RowTool("towel", "Images/Towels/Tuvash_Towel_2.png", 120, 90, 0.42 * W, 1),
         RowTool("ointment", Tool("Pettigrace_Tools_Ointment_001.png"), 60, 120, 0.58 * W, 1),
         RowTool("rashspray", Tool("Tuvash_Tools_RashSpray.png"), 60, 130, 0.74 * W, 1),

@@ -14,7 +14,9 @@ namespace {
 
 void AddPicture(std::vector<AssetEntry>& out, const std::string& path,
                 const std::optional<double>& w, const std::optional<double>& h) {
-    if (path.empty()) return;
+    // A record may hold a stem that its scene completes with a number (the nursery's bed and
+    // blanket): no picture of that name is ever shown.
+    if (!std::filesystem::path(path).has_extension()) return;
     out.push_back(
         {.path = path, .W = w.value_or(0), .H = h.value_or(0), .kind = AssetKind::Picture});
 }

@@ -1,4 +1,5 @@
-// Folder-bound file access on std::filesystem, and the random source.
+// Folder-bound file access on std::filesystem, the picture of an object by its own box, and
+// the random source.
 #include "engine/Device.h"
 
 #include <system_error>
@@ -68,6 +69,11 @@ bool Files::rename(const std::string& from, const std::string& to, BaseDir dir) 
     std::error_code ec;
     fs::rename(*a, *b, ec);
     return !ec;
+}
+
+bool DeviceBackend::saveObjectPng(const DisplayObject& obj, const fs::path& file) {
+    const std::optional<Bounds> box = obj.contentBounds();
+    return box && saveObjectPng(obj, *box, file);
 }
 
 int Random::upTo(int n) {

@@ -43,9 +43,14 @@ class DeviceBackend {
   public:
     virtual ~DeviceBackend() = default;
     virtual void openUrl(const std::string& url) = 0;
-    // Renders the object (and its subtree) on its own into a PNG file, which is replaced only
-    // by a complete picture. False on failure.
-    virtual bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file) = 0;
+    // Renders the object (and its subtree) on its own into a PNG file of the content
+    // rectangle `area`, one pixel per unit: the object is drawn where it shows on screen and
+    // whatever of it lies outside the area is left out. The file is replaced only by a
+    // complete picture. False on failure, and for a removed object.
+    virtual bool saveObjectPng(const DisplayObject& obj, const Bounds& area,
+                               const std::filesystem::path& file) = 0;
+    // The same with the object's own box (hidden parts included) as the area.
+    bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file);
     // Captures the whole screen into a new file of the photo album. False on failure.
     virtual bool captureToAlbum() = 0;
     // The photo album's folder (empty when the platform keeps it elsewhere).

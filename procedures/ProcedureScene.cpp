@@ -250,6 +250,7 @@ void ProcedureScene::LetGo(const engine::Obj& tool) {
 void ProcedureScene::ReleaseTool(const engine::Obj& tool) {
     if (!tool) return;
     ShowHintArrow(nullptr);
+    if (restingArrow_) guidance_.PlaceHintArrow(*restingArrow_);
     LetGo(tool);
     tray_.ReturnToTray(tool);
     OnToolReleased(tool);
@@ -391,6 +392,11 @@ void ProcedureScene::ShowHintArrow(const engine::Obj& tool, bool flip) {
 
 void ProcedureScene::ShowHintArrowAt(const engine::Obj& target, bool flip) {
     guidance_.ShowHintArrowAt(target, flip);
+}
+
+void ProcedureScene::SetRestingHintArrow(std::optional<engine::Vec2> centre) {
+    restingArrow_ = centre;
+    if (centre) guidance_.PlaceHintArrow(*centre);
 }
 
 // --- Sound and tags ---

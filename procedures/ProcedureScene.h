@@ -135,6 +135,9 @@ class ProcedureScene : public engine::Scene {
     void ShowHintArrow(const engine::Obj& tool, bool flip = false);
     // The same for a bare target (any object with a place).
     void ShowHintArrowAt(const engine::Obj& target, bool flip = false);
+    // Where the arrow stands while no tool is held: put there now, and again each time a
+    // tool is let go; none clears it (the arrow stays as it is).
+    void SetRestingHintArrow(std::optional<engine::Vec2> centre);
     void ShowBanner(const std::string& file) { guidance_.ShowBanner(file); }
     void RemoveBanner() { guidance_.RemoveBanner(); }
     void PlayHintSparkle(int i = 1) { guidance_.PlayHintSparkle(i); }
@@ -254,6 +257,7 @@ class ProcedureScene : public engine::Scene {
     std::vector<engine::Obj> patientFrames_;
     std::map<std::string, engine::Obj, std::less<>> firstTargets_;
     std::map<std::string, StepBranch, std::less<>> branches_;
+    std::optional<engine::Vec2> restingArrow_;
 };
 
 // The drop test: false when either object is missing or has no content bounds, or when a

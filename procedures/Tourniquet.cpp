@@ -113,8 +113,13 @@ void Tourniquet::TourniquetRelease(const engine::Obj& finisher) {
     const engine::Obj done = finisher ? finisher : picture;
     releaseListener_ = picture->addTouchListener(
         [this, done](engine::TouchEvent& e) { return OnReleaseTouch(e, done); });
-    scene_.ShowHintArrowAt(picture);
-    if (const engine::Obj& arrow = scene_.HintArrow()) arrow->x -= kArrowShift;
+    // Beside the tourniquet's left edge, turned or not, so that its drawing never hides the
+    // arrow; and there again whenever another tool is let go.
+    const auto box = picture->contentBounds();
+    const engine::Vec2 at = ContentPosition(*picture);
+    scene_.SetRestingHintArrow(
+        engine::Vec2{(box ? box->xMin : at.x) - Guidance::kArrowSize / 2 - kArrowGap,
+                     at.y + Guidance::kArrowSize / 2});
 }
 
 bool Tourniquet::OnReleaseTouch(engine::TouchEvent& e, const engine::Obj& finisher) {
@@ -128,6 +133,7 @@ bool Tourniquet::OnReleaseTouch(engine::TouchEvent& e, const engine::Obj& finish
              engine::ui::LetGo(scene_.engine(), picture, f);
              picture->removeListener(releaseListener_);
              releaseListener_ = 0;
+             scene_.SetRestingHintArrow(std::nullopt);
              scene_.ShowHintArrow(nullptr);
              scene_.PlaySound(CHIME_SOUND);
              auto wait = [this, finisher] {

@@ -37,9 +37,9 @@ class Tourniquet {
     static constexpr double kVeinFadeMs = 300;
     static constexpr double kReleaseFadeMs = 400;
     static constexpr double kReleaseWaitMs = 400;
-    static constexpr double kArrowShift = 75;
-    static constexpr const char* kPumpBanner =
-        "text_pump.png";  // the hint arrow stands this much further left
+    // Between the release arrow and the tourniquet's box.
+    static constexpr double kArrowGap = 5;
+    static constexpr const char* kPumpBanner = "text_pump.png";
 
     explicit Tourniquet(ProcedureScene& scene, TourniquetLayout layout = {});
     Tourniquet(const Tourniquet&) = delete;
@@ -51,9 +51,11 @@ class Tourniquet {
     // The hand area waits for a finger lifted over it (wherever the touch began); then the
     // arm frames change every 300 ms, the vein fades in, and CompleteStep(band) runs.
     void FistPump(const engine::Obj& band);
-    // The banner goes, the hint stops, and the hint arrow points at the tourniquet; the first
-    // move of a touch begun on the tourniquet chimes and fades it out, and 800 ms after that
-    // move CompleteStep(finisher) runs (the tourniquet itself when finisher is null).
+    // The banner goes, the hint stops, and the hint arrow points at the tourniquet from just
+    // left of its box, where it comes back after any other tool is let go; the first move of
+    // a touch begun on the tourniquet chimes, removes the arrow and fades the tourniquet out,
+    // and 800 ms after that move CompleteStep(finisher) runs (the tourniquet itself when
+    // finisher is null).
     void TourniquetRelease(const engine::Obj& finisher);
 
     engine::Obj picture;   // the tourniquet on the arm

@@ -104,7 +104,9 @@ std::optional<int> AlbumRingWrite(engine::Engine& engine, const engine::DisplayO
     const int n = AlbumRingNext(last);
     const std::string picture = AlbumRingPicture(n);
     const auto path = files.resolve(picture, kDocs);
-    if (!path || !engine.device().saveObjectPng(obj, *path)) {
+    // As the player sees it: hidden or off-screen parts must not stretch the picture.
+    const engine::Bounds screen{0, 0, engine.contentWidth(), engine.contentHeight()};
+    if (!path || !engine.device().saveObjectPng(obj, screen, *path)) {
         engine.log().warning("picture not saved: cannot write " + picture);
         return std::nullopt;
     }

@@ -33,7 +33,8 @@ int AlbumRingReadBack(const engine::Files& files, engine::Log& log);
 // Without a usable documents folder nothing is saved; the one warning that says so.
 void WarnIfAlbumRingOff(engine::Engine& engine);
 
-// Saves the object as the picture after `last`, then the counter. Answers the number now in
+// Saves the object as the picture after `last`, as it shows in the content area (hidden and
+// off-screen parts left out), then the counter. Answers the number now in
 // place, or none (with a warning) when the picture could not be written whole; the old
 // picture of that number is then untouched. A counter that cannot be written is warned
 // about but does not undo a picture that is in place.

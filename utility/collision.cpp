@@ -323,6 +323,10 @@ void checkCollision(const Kit& kit, const Obj& tool, Assets& problems, const Obj
     MoveCarriedInto(tool, *tf, tray, {box->xMin, box->yMin}, kit);
 }
 
+void LoadCollisionRules(engine::Random& random) {
+    for (int i = 0; i < 3; ++i) random.unit();
+}
+
 void placeRandomInMiniTray(const Kit& kit, const Obj& tool, const Obj& tray) {
     KitFields* tf = FindKitFields(tool);
     const Obj hitbox = HitboxOf(tray);

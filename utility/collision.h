@@ -22,6 +22,10 @@ inline constexpr const char* kDropToolSound = "drop_tool_sound";
 inline constexpr const char* kOpenMiniTray = "open_mini_try";
 inline constexpr const char* kAttachPliers = "attach_pliars";
 
+// What loading the rules does to the random source: three draws thrown away, once a run,
+// before the first scene.
+void LoadCollisionRules(engine::Random& random);
+
 // True when the content boxes meet, touching edges included; false when either is missing or
 // has left the display.
 bool isColliding(const engine::Obj& a, const engine::Obj& b);

@@ -12,10 +12,13 @@ std::string EarPatientDescription(int patient) {
     return "ear_patient" + std::to_string(patient);
 }
 
+std::string EarPatientFile(int patient) {
+    return std::string(kDataFolder) + EarPatientDescription(patient) + ".json";
+}
+
 void AddUtilityAssets(std::vector<AssetEntry>& out) {
     for (int patient = 1; patient <= 3; ++patient) {
-        out.push_back({.path = std::string(kDataFolder) + EarPatientDescription(patient) + ".json",
-                       .kind = AssetKind::Data});
+        out.push_back({.path = EarPatientFile(patient), .kind = AssetKind::Data});
     }
     // The problems the patient files draw; a test holds the files to this list.
     const AssetEntry problems[] = {

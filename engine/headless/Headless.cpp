@@ -88,9 +88,10 @@ std::vector<std::string> RecordingMixer::playedFiles() const {
     return out;
 }
 
-bool RecordingDevice::saveObjectPng(const DisplayObject&, const fs::path& file) {
-    if (!WriteTinyPng(file, Placing::Replace)) return false;
-    saves.push_back(file);
+bool RecordingDevice::saveObjectPng(const DisplayObject& obj, const Bounds& area,
+                                    const fs::path& file) {
+    if (!obj.exists() || !WriteTinyPng(file, Placing::Replace)) return false;
+    saves.push_back({file, area});
     return true;
 }
 

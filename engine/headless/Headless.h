@@ -69,12 +69,19 @@ class RecordingDevice : public DeviceBackend {
     explicit RecordingDevice(std::filesystem::path albumDir) : album_(std::move(albumDir)) {}
 
     void openUrl(const std::string& url) override { urls.push_back(url); }
-    bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file) override;
+    using DeviceBackend::saveObjectPng;
+    bool saveObjectPng(const DisplayObject& obj, const Bounds& area,
+                       const std::filesystem::path& file) override;
     bool captureToAlbum() override;
     void hideStatusBar() override { statusBarHidden = true; }
 
     std::vector<std::string> urls;
-    std::vector<std::filesystem::path> saves;     // successful saves
+    // A successful save: the file and the content rectangle it shows.
+    struct Save {
+        std::filesystem::path file;
+        Bounds area;
+    };
+    std::vector<Save> saves;
     std::vector<std::filesystem::path> captures;  // files written into the album
     bool failCaptures = false;
     bool statusBarHidden = false;

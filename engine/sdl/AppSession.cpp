@@ -56,6 +56,7 @@ AppSession::AppSession(SDL_Renderer* sdlRenderer, const AppOptions& opt, const E
     std::string why;
     p.documentsDir = DocumentsDir(why);
     engine = std::make_unique<Engine>(p, config);
+    engine->random().seed(opt.launchClock);
     // The game says once that saving is off; why it is, only here.
     if (p.documentsDir.empty()) engine->log().info("no documents folder: " + why);
     if (mixer) mixer->setLog(&engine->log());

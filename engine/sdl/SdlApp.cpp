@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "engine/sdl/AppSession.h"
 #include "engine/sdl/Canvas.h"
@@ -303,9 +305,19 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
     return out;
 }
 
+std::uint64_t LaunchClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::random_device entropy;
+    const std::uint64_t noise = (std::uint64_t{entropy()} << 32) ^ entropy();
+    return static_cast<std::uint64_t>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
+           noise;
+}
+
 int RunSdlApp(int argc, char** argv, const EngineConfig& config, const StartFunction& start,
               const AppHooks& hooks) {
-    const ParsedOptions parsed = ParseAppOptions(argc, argv);
+    ParsedOptions parsed = ParseAppOptions(argc, argv);
+    parsed.options.launchClock = LaunchClock();
     if (parsed.help) {
         std::fputs(AppUsage(), stdout);
         return 0;

@@ -2,6 +2,7 @@
 // services and the frame loop. The game hands in its start-up function.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ struct AppOptions {
     int frames = 0;                    // --frames N: run N display frames, then exit
     bool offscreen = false;            // --offscreen: no window, a software surface
     bool failAds = false;              // --fail-ads: the stand-in ad networks fail loads
+    // Seeds the engine's random source, so every launch draws its own numbers; set from the
+    // clock and the system's entropy when the app starts, fixed by whoever wants a replay.
+    std::uint64_t launchClock = 0;
 };
 
 struct ParsedOptions {
@@ -33,6 +37,8 @@ struct ParsedOptions {
 ParsedOptions ParseAppOptions(int argc, const char* const* argv);
 std::optional<WindowSize> ParseWindowSize(std::string_view text);
 const char* AppUsage();
+// The clock and the system's entropy mixed: a new value on every launch.
+std::uint64_t LaunchClock();
 
 // Registers the game's scenes and goes to the first one; runs once, before the first frame.
 // What it returns is kept alive for the run and released before the engine.

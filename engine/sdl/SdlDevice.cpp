@@ -140,17 +140,15 @@ void SdlDevice::openUrl(const std::string& url) {
     }
 }
 
-bool SdlDevice::saveObjectPng(const DisplayObject& obj, const fs::path& file) {
-    if (renderer_ == nullptr) return false;
-    const auto box = obj.contentBounds();
-    if (!box) return false;
-    const int w = static_cast<int>(std::ceil(box->width()));
-    const int h = static_cast<int>(std::ceil(box->height()));
+bool SdlDevice::saveObjectPng(const DisplayObject& obj, const Bounds& area, const fs::path& file) {
+    if (renderer_ == nullptr || !obj.exists()) return false;
+    const int w = static_cast<int>(std::ceil(area.width()));
+    const int h = static_cast<int>(std::ceil(area.height()));
     if (w <= 0 || h <= 0) return false;
-    // The object drawn where its ancestors put it, shifted so its box starts at the origin.
+    // The object drawn where its ancestors put it, shifted so the area starts at the origin.
     const Affine parent = obj.parentTransform();
     std::vector<DrawItem> items;
-    Engine::BuildDrawList(obj, Affine::translate(-box->xMin, -box->yMin) * parent, 1, items);
+    Engine::BuildDrawList(obj, Affine::translate(-area.xMin, -area.yMin) * parent, 1, items);
     SurfacePtr s = renderer_->renderToSurface(items, Affine{}, w, h, {0, 0, 0, 0});
     const WriteOutcome out = s ? SavePng(s.get(), file)
                                : WriteOutcome{{}, "cannot draw it: " + std::string(SDL_GetError())};

@@ -36,8 +36,9 @@ class SdlDevice : public DeviceBackend {
     void attach(Renderer& renderer, Engine& engine);
 
     void openUrl(const std::string& url) override;
-    // One content unit per pixel, the object's box in content coordinates as the picture.
-    bool saveObjectPng(const DisplayObject& obj, const std::filesystem::path& file) override;
+    using DeviceBackend::saveObjectPng;
+    bool saveObjectPng(const DisplayObject& obj, const Bounds& area,
+                       const std::filesystem::path& file) override;
     // The whole content area at one pixel per unit, into a new numbered file of the album.
     bool captureToAlbum() override;
 

@@ -236,6 +236,61 @@ TEST_F(BabyFrame, PlacedStickersDragAndUndoLastFirstAndSavingCaptures) {
     }
 }
 
+// The banner the main menu asks for stays at the bottom in every later scene: each tray, tool
+// and button lies wholly above it and takes a press at its centre.
+TEST(BabyBanner, EveryTrayToolAndButtonLiesAboveTheBottomBannerAndTakesAPressAtItsCentre) {
+    BabyRig b(true);
+    ASSERT_TRUE(b.rig().advanceUntil(
+        [&] { return b.rig().findVisible("adBannerStrip") != nullptr; }, 5000));
+    const double top = b.rig().find("adBannerStrip")->contentBounds()->yMin;
+    ASSERT_DOUBLE_EQ(top, 1136 - 64);
+    const auto pressable = [&](const Obj& o) {
+        const Vec2 at = Centre(o);
+        const auto hits = b.rig().engine().touch().hitList(at.x, at.y, false);
+        return !hits.empty() && hits.front() == o;
+    };
+    for (const SceneCase& c : kScenes) {
+        BabyCareScene& s = b.Enter(c.scene);
+        const BabyContentTable& t = s.table();
+        for (int page = 1; page <= c.pages; ++page) {
+            b.GoToPage(page);
+            std::vector<Obj> shown;
+            for (const Obj& o : s.tools()) {
+                if (o->parent() == s.toolPages()[static_cast<std::size_t>(page - 1)].get()) {
+                    shown.push_back(o);
+                }
+            }
+            for (const Obj& o : s.uiGroup()->children()) {
+                if (o->isVisible) shown.push_back(o);
+            }
+            for (const Obj& o : shown) {
+                SCOPED_TRACE(std::string(c.scene) + " page " + std::to_string(page) + " " +
+                             (o->name.empty() ? o->file : o->name));
+                EXPECT_LE(o->contentBounds()->yMax, top);
+                if (!o->hasTouchListener()) continue;  // a tray
+                EXPECT_TRUE(pressable(o));
+                if (o->name.starts_with("tool")) {
+                    b.Press(Centre(o));
+                    EXPECT_TRUE(b.Fields(o).isFocus);
+                    b.Release(Centre(o));
+                    b.rig().advance(BabyCareScene::kFlyBackMs);
+                } else if (o->name == "scrollDress" || o->name == "stickers") {
+                    b.Tap(o);
+                    EXPECT_EQ(s.substate(), o->name == "stickers" ? t.GAMEPLAY_SUBSTATE_STICKER
+                                                                  : t.GAMEPLAY_SUBSTATE_DRESS);
+                    b.Tap(b.rig().findVisible("close"));
+                    EXPECT_EQ(s.substate(), t.GAMEPLAY_SUBSTATE_PLAY);
+                } else if (o->name == "saveAlbumButton") {
+                    const auto captures = b.rig().device().captures.size();
+                    b.Tap(o);
+                    EXPECT_EQ(b.rig().device().captures.size(), captures + 1);
+                    b.rig().answerAlert(1);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BabyFrame, DestroyCancelsEveryTweenAndTimerTheSceneStarted) {
     for (const SceneCase& c : kScenes) {
         SCOPED_TRACE(c.scene);

@@ -64,9 +64,9 @@ TEST_F(BabyNurseTest, AnActingToolTakesZeroTwoHundredTwoThousandTwoHundredAndTwe
         std::function<bool(BabyNurseTest&)> effectOn;
     };
     const Case cases[] = {
-        {"tool_stethoscope", 1, 1, "heart_monitor.mp3", 0,
+        {"tool_stethoscope", 1, 1, "Stethescope pick up.mp3", 0,
          [](BabyNurseTest& t) { return t.nurse->heart()->isVisible; }},
-        {"tool_ekg", 1, 2, "Stethescope pick up.mp3", 0,
+        {"tool_ekg", 1, 2, "heart_monitor.mp3", 0,
          [](BabyNurseTest& t) { return t.nurse->ekg()->isVisible && t.nurse->ekg()->isPlaying(); }},
         {"tool_thermo", 1, 7, "drag.mp3", -15,
          [](BabyNurseTest& t) { return t.Anim("tool_thermo")->isPlaying(); }},

@@ -25,10 +25,10 @@ inline Vec2 Centre(const Obj& o) {
 class BabyRig {
   public:
     // Failing ad loads keep the interstitial overlay off the screen, so touches reach the
-    // scenes.
+    // scenes; loading ads bring the banner the main menu asks for, which stays at the bottom.
     // Effects are short, so that a long scripted visit never finds every channel busy.
-    BabyRig() {
-        g.game.setFailAdLoads(true);
+    explicit BabyRig(bool adsLoad = false) {
+        g.game.setFailAdLoads(!adsLoad);
         g.rig.mixer().setDefaultDuration(20);
         g.start();
     }

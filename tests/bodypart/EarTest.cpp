@@ -153,6 +153,8 @@ struct FileCase {
     const char* label;
     const char* text;
     bool cleanable;  // holds one problem a tool removes
+    // Records left out as out of reach, each with one console line.
+    std::vector<std::string> skipped = {};
 };
 
 class BadPatientFile : public ::testing::TestWithParam<FileCase> {};
@@ -169,6 +171,13 @@ TEST_P(BadPatientFile, NeverCrashesNorHoldsThePlayer) {
         BodyPartRig r({.resourceDir = dir});
         Ear* ear = OpenCleaning(r, 1);
         ASSERT_NE(ear, nullptr);
+        for (const std::string& name : c.skipped) {
+            EXPECT_EQ(
+                r.rig().timesLogged("\"Data/ear_patient1.json\" record \"" + name + "\" skipped"),
+                1u)
+                << name;
+            EXPECT_FALSE(ear->cleaning().problems().count(name)) << name;
+        }
         if (c.cleanable) {
             EXPECT_FALSE(ear->cleaning().finished());
             EXPECT_TRUE(CleanEar(r.rig(), *ear));
@@ -189,6 +198,16 @@ constexpr const char* kUnknownAndWater = R"({"display_objects": [
   {"type": "image", "name": "c", "filename": "Images/problems/Trallis_Ear_Wax1.png",
    "width": 110, "height": 90, "xPos": 420, "yPos": 600, "tool": "water_sprayer"}]})";
 
+// Off the screen; on it, but where the laser's hit rectangle never comes (it rides 265 above
+// the finger); and one the water reaches.
+constexpr const char* kOutOfReach = R"({"display_objects": [
+  {"type": "image", "name": "far", "filename": "Images/problems/Trallis_Ear_Wax1.png",
+   "width": 110, "height": 90, "xPos": 5000, "yPos": 600, "tool": "water_sprayer"},
+  {"type": "image", "name": "low", "filename": "Images/problems/Trallis_Ear_Growth.png",
+   "width": 90, "height": 90, "xPos": 384, "yPos": 1100, "tool": "laser"},
+  {"type": "image", "name": "near", "filename": "Images/problems/Trallis_Ear_Wax1.png",
+   "width": 110, "height": 90, "xPos": 420, "yPos": 600, "tool": "water_sprayer"}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Ear, BadPatientFile,
     ::testing::Values(FileCase{"missing", nullptr, false}, FileCase{"broken", "{\"display_", false},
@@ -199,7 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "filename": "Images/problems/Trallis_Ear_Bump.png",
                                   "xPos": 300, "yPos": 500, "tool": "hammer"}]})",
                                false},
-                      FileCase{"mixed", kUnknownAndWater, true}),
+                      FileCase{"mixed", kUnknownAndWater, true},
+                      FileCase{"offscreen",
+                               R"({"display_objects": [{"type": "image", "name": "far",
+                                  "filename": "Images/problems/Trallis_Ear_Wax1.png",
+                                  "width": 110, "height": 90, "xPos": 5000, "yPos": 500,
+                                  "tool": "water_sprayer"}]})",
+                               false,
+                               {"far"}},
+                      FileCase{"outofreach", kOutOfReach, true, {"far", "low"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(EarTools, WithoutTheMaskRecordNothingSparklesAndNothingBreaks) {

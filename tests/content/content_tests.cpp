@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +126,8 @@ TEST(ContentTables, EveryRecordIsSizedPlacedAndInTheManifest) {
                 ASSERT_TRUE(r->W && r->H && r->X && r->Y);
                 EXPECT_GT(*r->W, 0);
                 EXPECT_GT(*r->H, 0);
+                // A stem's pictures are listed by the scene that completes it.
+                if (!std::filesystem::path(r->IMG).has_extension()) continue;
                 const AssetEntry wanted{
                     .path = r->IMG, .W = *r->W, .H = *r->H, .kind = AssetKind::Picture};
                 EXPECT_TRUE(std::binary_search(manifest.begin(), manifest.end(), wanted));

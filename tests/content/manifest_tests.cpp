@@ -64,6 +64,19 @@ TEST_F(Manifest, HoldsSoundsAndCodeBuiltPictures) {
     EXPECT_FALSE(Has({.path = "Images/STICKERS/81.png", .W = 115, .H = 115}));
 }
 
+TEST_F(Manifest, ListsPicturesNotTheStemsTheirScenesComplete) {
+    for (const AssetEntry& e : entries) {
+        if (e.kind != AssetKind::Picture) continue;
+        EXPECT_TRUE(std::filesystem::path(e.path).has_extension()) << e.path;
+    }
+    // The nursery draws its bed and blanket from these stems at each visit.
+    for (const char* stem : {"Images/nursery/Tuvash_Bed", "Images/nursery/Tuvash_Blanket"}) {
+        EXPECT_FALSE(std::any_of(entries.begin(), entries.end(), [&](const AssetEntry& e) {
+            return e.path == stem;
+        })) << stem;
+    }
+}
+
 TEST(PictureSizes, TheLargestListedSizeInWholePixels) {
     const std::vector<AssetEntry> listed = {
         {.path = "Images/a.png", .W = 100, .H = 100},

@@ -324,8 +324,15 @@ void PlayThrough::PlayCottonAndRelease(std::optional<Vec2> sparkle) {
     EXPECT_FALSE(player.Tool("cottonball")->isVisible);
     EXPECT_EQ(p->InstructionBanner(), nullptr);
     EXPECT_FALSE(AnyShown(p->HintSparkle()));
+    // The release arrow stands just left of the tourniquet, turned or not: nothing of its
+    // drawing covers it.
     ASSERT_TRUE(p->HintArrow());
-    ExpectAt(p->HintArrow(), {placed.x - 125, placed.y + 25}, "release arrow");
+    const auto arrow = p->HintArrow()->contentBounds();
+    const auto band = tourniquet->contentBounds();
+    ASSERT_TRUE(arrow && band);
+    EXPECT_LE(arrow->xMax, band->xMin) << "release arrow beside the tourniquet";
+    EXPECT_GE(arrow->xMin, 0) << "and on the screen";
+    EXPECT_DOUBLE_EQ(arrow->centre().y, placed.y + 25);
 
     // Two chimes: one at the first move, one 800 ms later as the scene changes.
     const std::size_t chimesBefore = w.Played("chime.mp3").size();

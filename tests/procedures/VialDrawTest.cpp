@@ -191,6 +191,30 @@ TEST_F(VialDraw, TheTourniquetGoesAtTheFirstMoveNotAtATap) {
     EXPECT_TRUE(w.Requested("lab"));
 }
 
+// The release arrow is the only cue left after the cotton: a tray tool touched and let go
+// takes it for as long as it is held, and gives it back where it stood.
+TEST_F(VialDraw, TheReleaseArrowComesBackAfterATrayToolIsLetGo) {
+    ASSERT_NO_FATAL_FAILURE(Wipe());
+    for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(Draw());
+    ASSERT_TRUE(player.Drop("cottonball"));
+    ASSERT_TRUE(p->HintArrow());
+    const Vec2 at = ProcedurePlayer::Centre(p->HintArrow());
+    for (const char* tool : {"needle", "alcohol"}) {
+        SCOPED_TRACE(tool);
+        player.Press(player.Tool(tool));
+        player.Move({300, 900});
+        player.Lift();
+        ASSERT_TRUE(p->HintArrow());
+        ExpectAt(p->HintArrow(), at, "release arrow");
+    }
+    const Obj tourniquet = w.rig().find("tourniquet");
+    player.Swipe(tourniquet);
+    EXPECT_EQ(p->HintArrow(), nullptr);
+    player.Tap(player.Tool("needle"));
+    EXPECT_EQ(p->HintArrow(), nullptr) << "the release is done: nothing more to point at";
+    ASSERT_TRUE(w.Until([&] { return p->phaseIndex() == 2; }, 1000));
+}
+
 // Leaving at any moment (only a test or --scene can) leaves nothing of the scene behind.
 TEST_F(VialDraw, LeavingMidTweenLeavesNothingBehind) {
     ASSERT_NO_FATAL_FAILURE(Wipe());

@@ -3,6 +3,8 @@
 // foods, and a whole visit.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "puppy/feeding.h"
@@ -88,6 +90,20 @@ TEST_F(Feeding, AWishEvery2700MsOnlyTheWishedFoodIsEatenAndTheBottleTakesASecond
         (isBottle ? bottle : food) = true;
     }
     EXPECT_TRUE(bottle && food);
+}
+
+// Thirty wishes, about two minutes of play: every food of the tray is wished at least once.
+TEST_F(Feeding, AFewMinutesOfPlayWishForEveryFood) {
+    Enter();
+    std::set<std::string> wished;
+    for (int i = 0; i < 30; ++i) {
+        NextWish();
+        wished.insert(Wished());
+        FeedWish();
+        f.Release(kAway);
+    }
+    EXPECT_EQ(wished,
+              (std::set<std::string>{"bottle", "kibble", "rawhide", "treat", "water", "wetfood"}));
 }
 
 TEST_F(Feeding, TwoFeedsWithin8000MsLaughOnceEachWithItsOwnSound) {

@@ -10,6 +10,7 @@
 
 #include "engine/Alerts.h"
 #include "engine/headless/Headless.h"
+#include "engine/sdl/AppSession.h"
 #include "engine/sdl/Canvas.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TestScene.h"
@@ -250,6 +251,40 @@ TEST(App, TheWindowIsNeverLargerThanTheDisplay) {
     EXPECT_EQ(s->w, usable.w);
     EXPECT_EQ(s->h, usable.h);
     SDL_FreeSurface(s);
+}
+
+// The numbers the engine's random source draws first in one offscreen launch.
+std::vector<int> FirstDrawsOfALaunch() {
+    std::vector<int> draws;
+    const StartFunction start = [&](Engine& e, const AppOptions&) {
+        for (int i = 0; i < 8; ++i) draws.push_back(e.random().upTo(1000000));
+        return std::shared_ptr<void>();
+    };
+    TempDir dir("medplay-app");
+    const std::string shot = (dir.path() / "shot.png").string();
+    std::vector<const char*> args{"medplay",    "--offscreen", "--screenshot",
+                                  shot.c_str(), "--frames",    "1"};
+    EXPECT_EQ(RunSdlApp(static_cast<int>(args.size()), const_cast<char**>(args.data()), {}, start),
+              0);
+    return draws;
+}
+
+TEST(App, EveryLaunchDrawsItsOwnRandomNumbersAndAGivenClockRepeatsThem) {
+    EXPECT_NE(FirstDrawsOfALaunch(), FirstDrawsOfALaunch());
+
+    SdlLibraries libs(0);
+    ASSERT_TRUE(libs.ok()) << libs.error();
+    SoftwareCanvas canvas(64, 64);
+    auto draws = [&](std::uint64_t clock) {
+        AppOptions o;
+        o.launchClock = clock;
+        AppSession s(canvas.renderer(), o, {}, false);
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(s.engine->random().upTo(1000000));
+        return out;
+    };
+    EXPECT_NE(draws(1766800000), draws(1766800001));
+    EXPECT_EQ(draws(1766800000), draws(1766800000));
 }
 
 }  // namespace

@@ -73,6 +73,42 @@ TEST_F(DeviceTest, SavesAnObjectAsAPngOfItsBox) {
     EXPECT_EQ(Temporaries(rig.documentsDir()), 0);
 }
 
+// The picture of an area is the object as the screen shows it there: a hidden part or one
+// off the area neither stretches nor shows in it.
+TEST_F(DeviceTest, SavesAnObjectAsItShowsInAnArea) {
+    auto hidden = rig.engine().newRect(100, 3000);
+    hidden->fill = kGreen;
+    hidden->isVisible = false;
+    group->insert(hidden);
+    auto beyond = rig.engine().newRect(100, 100);
+    beyond->x = 700;  // 1000 on screen
+    beyond->fill = kRed;
+    group->insert(beyond);
+    struct Case {
+        Bounds area;
+        Vec2 red, green, clear;  // pixels of the picture
+    };
+    for (const Case& c : {Case{{0, 0, 768, 1136}, {300, 300}, {450, 300}, {600, 300}},
+                          Case{{240, 260, 500, 340}, {60, 40}, {210, 40}, {135, 40}}}) {
+        const fs::path file = rig.documentsDir() / "1.png";
+        ASSERT_TRUE(device.saveObjectPng(*group, c.area, file));
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        EXPECT_EQ(s->w, static_cast<int>(c.area.width()));
+        EXPECT_EQ(s->h, static_cast<int>(c.area.height()));
+        const auto at = [&](Vec2 p) {
+            return PixelOf(s, static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_TRUE(Near(at(c.red), kRed)) << Describe(at(c.red));
+        EXPECT_TRUE(Near(at(c.green), kGreen)) << Describe(at(c.green));
+        EXPECT_EQ(at(c.clear).a, 0) << "the gap stays transparent";
+        SDL_FreeSurface(s);
+    }
+    group->removeSelf();
+    EXPECT_FALSE(device.saveObjectPng(*group, {0, 0, 768, 1136}, rig.documentsDir() / "2.png"))
+        << "a removed object has no picture";
+}
+
 // The picture is encoded in memory and written by the checked writer: a disk that takes a
 // little at a time still gets the whole picture, one that fills up gets none, and the
 // earlier picture stays as it was.

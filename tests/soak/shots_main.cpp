@@ -38,7 +38,8 @@ struct Options {
 };
 
 // One command a line: "tap X Y", "drag X1 Y1 X2 Y2", "dragto NAME TARGET", "tapon NAME",
-// "wait MS", "shot", "tree"; "#" starts a comment. Answers what it could not do.
+// "press X Y", "move X Y", "release X Y" (a held touch, to picture a tool at work), "wait MS",
+// "shot", "tree"; "#" starts a comment. Answers what it could not do.
 std::string RunScript(medplay::testing::GameRig& g, const fs::path& file,
                       const std::function<void()>& shot) {
     std::ifstream in(file);
@@ -61,6 +62,12 @@ std::string RunScript(medplay::testing::GameRig& g, const fs::path& file,
             ok = g.rig.dragOnto(x, y, 12);
         } else if (op == "tapon" && (words >> x)) {
             ok = g.rig.tapObject(x);
+        } else if (op == "press" && (words >> a >> b)) {
+            g.rig.press(a, b);
+        } else if (op == "move" && (words >> a >> b)) {
+            g.rig.move(a, b);
+        } else if (op == "release" && (words >> a >> b)) {
+            g.rig.release(a, b);
         } else if (op == "wait" && (words >> a)) {
             g.rig.advance(a);
         } else if (op == "shot") {
@@ -120,7 +127,8 @@ int Usage() {
                  "  are read from DIR (default: this build tree); --sheet puts them ten to a\n"
                  "  sheet, OUT/NAME_pN_sheetKK.png, at a third of their size; --script plays the\n"
                  "  file's touches instead (tap X Y, drag X1 Y1 X2 Y2, dragto NAME TARGET,\n"
-                 "  tapon NAME, wait MS, shot, tree: one a line)\n");
+                 "  tapon NAME, press X Y, move X Y, release X Y, wait MS, shot, tree: one\n"
+                 "  a line)\n");
     return 2;
 }
 

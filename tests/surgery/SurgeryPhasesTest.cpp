@@ -2,6 +2,7 @@
 // the preparation and closing steps, the pump, the end page and the ways out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -281,9 +282,17 @@ TEST_F(AngioSteps, TheEndPageSavesAndItsHomeButtonGoesToTheMainMenuThenAsksForAn
     EXPECT_EQ(s.endPage().stickerShown(), 0);
     const int saved = w.g.shell().imagesSaved;
     ASSERT_TRUE(s.endPage().saveAlbumButton());
+    // The hidden sticker list and the magnifier reach past the screen; the picture is the
+    // screen alone.
+    const auto view = s.view().contentBounds();
+    ASSERT_TRUE(view && view->xMax > 768 && view->yMax > 1136);
     w.hand.Tap(s.endPage().saveAlbumButton());
     w.rig().settle();
     EXPECT_EQ(w.g.shell().imagesSaved, saved % 16 + 1);
+    ASSERT_EQ(w.rig().device().saves.size(), 1u);
+    const engine::Bounds area = w.rig().device().saves[0].area;
+    EXPECT_EQ((std::array{area.xMin, area.yMin, area.xMax, area.yMax}),
+              (std::array{0.0, 0.0, 768.0, 1136.0}));
     ASSERT_TRUE(w.rig().alert());
     w.rig().answerAlert(1);
     w.rig().clearEvents();

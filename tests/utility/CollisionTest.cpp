@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/DisplayHelper.h"
+#include "tests/support/GameRig.h"
 #include "tests/utility/KitRig.h"
 #include "utility/collision.h"
 
@@ -313,6 +314,17 @@ TEST(Colliding, BoundsMeetAtTheirEdges) {
     EXPECT_FALSE(isColliding(a, nullptr));
     b->removeSelf();
     EXPECT_FALSE(isColliding(a, b));
+}
+
+// Start-up loads the rules before the first scene: three draws go, and a given seed still
+// repeats the same numbers from there.
+TEST(CollisionRules, StartUpThrowsAwayThreeDrawsOfTheGivenSeed) {
+    engine::Random expected(42);
+    for (int i = 0; i < 3; ++i) expected.unit();
+    medplay::testing::GameRig g({.seed = 42});
+    g.start();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(g.rig.engine().random().upTo(1000000), expected.upTo(1000000));
 }
 
 }  // namespace

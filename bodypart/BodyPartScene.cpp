@@ -26,46 +26,46 @@ std::vector<std::string> StepNames(const Steps& steps) {
     return names;
 }
 
-PhasedSettings Settings(const BodyPartSpec& spec) {
+PhasedSettings Settings(const BodyPartForm& form) {
     // The branches play their own sounds: only the placed drops get PLACE_SOUND.
     std::vector<std::string> quiet;
-    for (const std::string& name : StepNames(spec.steps)) {
-        if (!Listed(spec.placedDrops, name)) quiet.push_back(name);
+    for (const std::string& name : StepNames(form.steps)) {
+        if (!Listed(form.placedDrops, name)) quiet.push_back(name);
     }
     PhasedSettings settings{.onCreate = CreateRequest::Interstitial,
                             .stethoscopeTools = {"scalpel", "shot", "puss"},
                             .quietDrops = std::move(quiet),
-                            .phasePages = spec.phasePages};
-    if (spec.blinkingPatient) settings.faces = FacesPatient{.background = spec.backdrop};
+                            .phasePages = form.phasePages};
+    if (form.blinkingPatient) settings.faces = FacesPatient{.background = form.backdrop};
     return settings;
 }
 
-ModeProfile Profile(const BodyPartSpec& spec, const ContentTable* table) {
-    return {.sceneName = spec.scene,
+ModeProfile Profile(const BodyPartForm& form, const ContentTable* table) {
+    return {.sceneName = form.scene,
             .content = table,
             .sounds = &audiodata(),
-            .patients = spec.patientPlaces,
+            .patients = form.patientPlaces,
             .nextScene = "mainmenu"};
 }
 
 }  // namespace
 
-ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table) {
-    const TreatmentValues& v = spec.values;
+ProcedureDefinition BodyPartDefinition(const BodyPartForm& form, const ContentTable& table) {
+    const TreatmentValues& v = form.values;
     auto spot = [&](const char* name, Vec2 f, std::vector<std::string> tools) {
         return FirstTarget{.name = name,
                            .at = Placement{f.x * table.W_, f.y * table.H_},
                            .tools = std::move(tools)};
     };
     ProcedureDefinition def{
-        .StepList = spec.steps,
-        .toolTable = spec.tools,
-        .decorationTable = spec.decorations,
+        .StepList = form.steps,
+        .toolTable = form.tools,
+        .decorationTable = form.decorations,
         // The backdrop, then the decorations, then the patient.
         .decorationsBeneathPatient = true,
         .firstTargets =
-            !spec.spots.empty()
-                ? spec.spots
+            !form.spots.empty()
+                ? form.spots
                 : std::vector<FirstTarget>{spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
                                            spot("shotSpot", v.shotSpot, {"shot"}),
                                            spot("xraySpot", v.xraySpot, {"xray"}),
@@ -74,18 +74,18 @@ ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTa
         .toolPageCount = 3,
         .finish = FinishAction::EndPage,
     };
-    for (const std::string& name : StepNames(spec.steps)) {
+    for (const std::string& name : StepNames(form.steps)) {
         def.listeners[name] = ToolListener::Drag;
     }
     return def;
 }
 
-BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
+BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartForm form,
                              const ContentTable* table)
-    : PhasedProcedureScene(ctx, shell, BodyPartDefinition(spec, *table), Profile(spec, table),
-                           Settings(spec)),
-      spec_(std::move(spec)),
-      stitching_(*this, *spec_.stitches) {
+    : PhasedProcedureScene(ctx, shell, BodyPartDefinition(form, *table), Profile(form, table),
+                           Settings(form)),
+      form_(std::move(form)),
+      stitching_(*this, *form_.stitches) {
     using Branch = void (BodyPartScene::*)(const Obj&);
     static const std::map<std::string, Branch> kBranches = {
         {"betadine", &BodyPartScene::SwabSite},  {"shot", &BodyPartScene::PainFreeShot},
@@ -94,7 +94,7 @@ BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, Body
         {"bandage", &BodyPartScene::LayBandage}, {"ekg", &BodyPartScene::RunMonitor},
         {"mask", &BodyPartScene::PutOnMask},
     };
-    for (const std::string& name : StepNames(spec_.steps)) {
+    for (const std::string& name : StepNames(form_.steps)) {
         if (auto it = kBranches.find(name); it != kBranches.end()) {
             SetDropBranch(name,
                           [this, branch = it->second](const Obj& tool) { (this->*branch)(tool); });
@@ -115,15 +115,15 @@ int BodyPartScene::PainFreeVoice() const {
 // --- Building ---
 
 void BodyPartScene::BuildPatient(engine::Group& group) {
-    if (spec_.blinkingPatient) {
+    if (form_.blinkingPatient) {
         PhasedProcedureScene::BuildPatient(group);
         return;
     }
     if (backdrop_) backdrop_->removeSelf();
     if (patientGroup()) patientGroup()->removeSelf();
     const ContentTable& t = content();
-    if (spec_.backdrop != nullptr && t.*spec_.backdrop) {
-        backdrop_ = shell().CreateImage(*(t.*spec_.backdrop));
+    if (form_.backdrop != nullptr && t.*form_.backdrop) {
+        backdrop_ = shell().CreateImage(*(t.*form_.backdrop));
         group.insert(backdrop_);
     }
     auto patient = engine().newGroup();
@@ -135,8 +135,8 @@ void BodyPartScene::BuildPatient(engine::Group& group) {
     body_->name = "body";
     body_->isVisible = false;
     patient->insert(body_);
-    closeUp_ = engine().newImage(spec_.closeUp, t.W_, t.H_);
-    closeUp_->name = spec_.closeUpName;
+    closeUp_ = engine().newImage(form_.closeUp, t.W_, t.H_);
+    closeUp_->name = form_.closeUpName;
     patient->insert(closeUp_);
     group.insert(patient);
     SetPatientFrames(patient, {body_});
@@ -150,7 +150,7 @@ void BodyPartScene::AttachToolListeners() {
 }
 
 void BodyPartScene::MakeProblemPictures() {
-    const TreatmentValues& v = spec_.values;
+    const TreatmentValues& v = form_.values;
     nail_ = Picture(*baseGroup(), kNailPicture, kNailSize, P(v.nailAt), 1, kNailRotation);
     nail_->name = "nailPicture";
     sac_ = Picture(*baseGroup(), kPusSacPicture, kPusSacSize, P(v.pusSacAt));
@@ -196,7 +196,7 @@ void BodyPartScene::SetBodyPartPhase(int phase, EnterPhase enter) {
 }
 
 void BodyPartScene::AtFullBlack() {
-    if (!spec_.fadeClearsOverlay) return;
+    if (!form_.fadeClearsOverlay) return;
     CancelTag("ekg");
     if (overlayGroup() && overlayGroup()->exists()) overlayGroup()->removeSelf();
 }
@@ -206,7 +206,7 @@ void BodyPartScene::FinishProcedure(const Obj& obj) {
     PhasedProcedureScene::FinishProcedure(obj);
     if (body_) body_->isVisible = true;
     if (closeUp_) closeUp_->isVisible = false;
-    if (spec_.blinkingPatient) ShowHappyFace(faces());
+    if (form_.blinkingPatient) ShowHappyFace(faces());
 }
 
 void BodyPartScene::OnToolOverTarget(const Obj& tool, engine::TouchEvent& e) {
@@ -242,8 +242,8 @@ void BodyPartScene::Wait(double ms, std::function<void()> then) {
 
 void BodyPartScene::SwabSite(const Obj& bottle) {
     bottle->xScale = bottle->yScale = kSwabScale;
-    MoveToContent(*bottle, P(spec_.values.swabStart));
-    WalkLegs(bottle, spec_.values.swabLegs, [this, bottle] {
+    MoveToContent(*bottle, P(form_.values.swabStart));
+    WalkLegs(bottle, form_.values.swabLegs, [this, bottle] {
         tween(bottle, {.alpha = 0,
                        .timeMs = kSwabFadeMs,
                        .onComplete =
@@ -273,7 +273,7 @@ void BodyPartScene::WalkLegs(const Obj& tool, const std::vector<SwabLeg>& legs,
 }
 
 void BodyPartScene::PainFreeShot(const Obj& syringe) {
-    const TreatmentValues& v = spec_.values;
+    const TreatmentValues& v = form_.values;
     PlaySound(PLACE_SOUND);
     const Obj spot = syringe->fields<ToolFields>().targetArea;
     const Vec2 at = spot ? ContentPosition(*spot) : P(v.shotSpot);
@@ -309,7 +309,7 @@ void BodyPartScene::PainFreeShot(const Obj& syringe) {
 }
 
 void BodyPartScene::SliceCut(const Obj& scalpel) {
-    const TreatmentValues& v = spec_.values;
+    const TreatmentValues& v = form_.values;
     PlaySound(DRAG_SOUND);
     scalpel->xScale = scalpel->yScale = kScalpelScale;
     const Vec2 start = P(v.scalpelStart);
@@ -345,7 +345,7 @@ void BodyPartScene::SliceCut(const Obj& scalpel) {
 }
 
 void BodyPartScene::SlideXray(const Obj& device) {
-    const Vec2 end = P(spec_.values.xrayEnd);
+    const Vec2 end = P(form_.values.xrayEnd);
     const Vec2 now = ContentPosition(*device);
     tween(device, {.x = device->x + (end.x - now.x),
                    .y = device->y + (end.y - now.y),
@@ -361,7 +361,7 @@ void BodyPartScene::TakeOut(const Obj& tweezer) {
 }
 
 void BodyPartScene::RunMonitor(const Obj& monitor) {
-    const TreatmentValues& v = spec_.values;
+    const TreatmentValues& v = form_.values;
     const Obj spot = firstTarget("ekgSpot");
     const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*monitor);
     if (v.ekgScale > 0) monitor->xScale = monitor->yScale = v.ekgScale;
@@ -374,7 +374,7 @@ void BodyPartScene::RunMonitor(const Obj& monitor) {
         CancelTag("ekg");
         if (trace_) trace_->removeSelf();
         trace_.reset();
-        if (spec_.values.ekgOnPatient) {
+        if (form_.values.ekgOnPatient) {
             monitor->isVisible = false;
         } else {
             const ToolFields& f = monitor->fields<ToolFields>();
@@ -434,8 +434,8 @@ void BodyPartScene::LayBandage(const Obj& bandage) {
     PlaySound(BANDAGE_SOUND);
     bandage->isVisible = false;
     engine::Group& into = phaseView() ? *phaseView() : MakePhaseView();
-    const Obj pic = Picture(into, kBandagePicture, kBandageSize, P(spec_.values.bandageAt),
-                            spec_.values.bandageScale);
+    const Obj pic = Picture(into, kBandagePicture, kBandageSize, P(form_.values.bandageAt),
+                            form_.values.bandageScale);
     pic->name = "bandagePicture";
     CompleteStep(bandage);
 }

@@ -50,7 +50,7 @@ struct TreatmentValues {
 };
 
 // One scene of the frame, as data.
-struct BodyPartSpec {
+struct BodyPartForm {
     std::string scene;
     Steps steps;
     const RecordList ContentTable::*tools = nullptr;
@@ -121,7 +121,7 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr double kDrainedFadeMs = 300;
     static constexpr double kDrainAbove = 60;  // the syringe above the sac's centre
 
-    BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
+    BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartForm form,
                   const ContentTable* table);
 
     // The backdrop, then the full-body picture (hidden) under the limb close-up; or the
@@ -155,7 +155,7 @@ class BodyPartScene : public PhasedProcedureScene {
     // has not.
     engine::Obj StagePicture(const std::string& path, engine::Vec2 size);
 
-    const BodyPartSpec& spec() const { return spec_; }
+    const BodyPartForm& form() const { return form_; }
     Stitching& stitching() { return stitching_; }
     const Stitching& stitching() const { return stitching_; }
     const engine::Obj& cutPicture() const { return cut_; }
@@ -183,7 +183,7 @@ class BodyPartScene : public PhasedProcedureScene {
     // A new phaseView whose backdrop is the full-content picture, named `name`.
     engine::Group& ShowView(const std::string& picture, const std::string& name);
     // A new phaseView holding the second picture of the limb.
-    engine::Group& ShowSecondView() { return ShowView(spec_.secondView, "secondView"); }
+    engine::Group& ShowSecondView() { return ShowView(form_.secondView, "secondView"); }
     // The phase-2 move of the nail and the sac above everything, the sac shown.
     void RaiseNailAndSac();
     // The syringe held above the sac, then both hidden and the used syringe shown on the stage
@@ -201,7 +201,7 @@ class BodyPartScene : public PhasedProcedureScene {
     void AtFullBlack();
 
   private:
-    const BodyPartSpec spec_;
+    const BodyPartForm form_;
     Stitching stitching_;
     engine::Obj cut_;
     engine::Obj nail_;
@@ -213,10 +213,10 @@ class BodyPartScene : public PhasedProcedureScene {
     engine::GroupRef trace_;
 };
 
-// The definition, profile and settings the frame takes from a spec.
-ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table);
+// The definition, profile and settings the frame takes from a form.
+ProcedureDefinition BodyPartDefinition(const BodyPartForm& form, const ContentTable& table);
 
-// A factory of scene T (a BodyPartScene built from its BodyPartSpec and a table); the table is
+// A factory of scene T (a BodyPartScene built from its BodyPartForm and a table); the table is
 // data() unless a test passes another.
 template <class T>
 engine::SceneFactory BodyPartFactory(Shell& shell, const ContentTable* table) {

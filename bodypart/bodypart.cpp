@@ -51,9 +51,9 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     using S = BodyPartScene;
     const ContentTable& t = data();
     for (int n = 1; n <= 3; ++n) AddPicture(out, bodypart::FullBody(n), t.W_, t.H_);
-    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec()}) {
-        AddPicture(out, spec.closeUp, t.W_, t.H_);
-        AddPicture(out, spec.secondView, t.W_, t.H_);
+    for (const BodyPartForm& form : {HandForm(), FootForm(), KneeForm()}) {
+        AddPicture(out, form.closeUp, t.W_, t.H_);
+        AddPicture(out, form.secondView, t.W_, t.H_);
     }
     AddPicture(out, S::kNailPicture, S::kNailSize.x, S::kNailSize.y);
     AddPicture(out, S::kPusSacPicture, S::kPusSacSize.x, S::kPusSacSize.y);

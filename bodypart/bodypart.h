@@ -21,13 +21,13 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out);
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
                                           const ContentTable* table);
 // The scene's table of the frame, values included.
-BodyPartSpec HandSpec();
-BodyPartSpec FootSpec();
-BodyPartSpec KneeSpec();
-BodyPartSpec HeartSpec();
-BodyPartSpec EarSpec();
-BodyPartSpec SinusSpec();
-BodyPartSpec StomachSpec();
+BodyPartForm HandForm();
+BodyPartForm FootForm();
+BodyPartForm KneeForm();
+BodyPartForm HeartForm();
+BodyPartForm EarForm();
+BodyPartForm SinusForm();
+BodyPartForm StomachForm();
 
 engine::SceneFactory HandFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory FootFactory(Shell& shell, const ContentTable* table);

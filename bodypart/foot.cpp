@@ -14,7 +14,7 @@ constexpr double kCutRotation = 30;
 class Foot : public BodyPartScene {
   public:
     Foot(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, FootSpec(), table) {
+        : BodyPartScene(ctx, shell, FootForm(), table) {
         SetBodyPartPhase(2, [this](const Obj& device) {
             ShowSecondView();
             if (device) device->isVisible = false;
@@ -33,7 +33,7 @@ class Foot : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec FootSpec() {
+BodyPartForm FootForm() {
     TreatmentValues v = bodypart::HandValues();
     v.siteSpot = {0.45, 0.6};
     v.swabStart = {0.4, 0.75};

@@ -30,7 +30,7 @@ constexpr double kTubeScale = 2;
 class Heart : public BodyPartScene {
   public:
     Heart(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, HeartSpec(), table), premedication_(*this, {"iv", "xray2"}) {
+        : BodyPartScene(ctx, shell, HeartForm(), table), premedication_(*this, {"iv", "xray2"}) {
         SetDropBranch("prong", [this](const Obj& tool) { Clamp(tool); });
         SetDropBranch("scissors", [this](const Obj& tool) {
             OntoValve(tool);
@@ -108,7 +108,7 @@ class Heart : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec HeartSpec() {
+BodyPartForm HeartForm() {
     using bodypart::Spot;
     TreatmentValues v = bodypart::HandValues();
     v.siteSpot = {0.55, 0.38};

@@ -44,7 +44,7 @@ const std::vector<SwabLeg>& TweezerLegs() {
 class Sinus : public BodyPartScene {
   public:
     Sinus(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, SinusSpec(), table), premedication_(*this, {"iv"}) {
+        : BodyPartScene(ctx, shell, SinusForm(), table), premedication_(*this, {"iv"}) {
         SetDropBranch("xray", [this](const Obj& device) {
             device->toFront();
             SlideXray(device);
@@ -131,7 +131,7 @@ class Sinus : public BodyPartScene {
         PlaySound(BANDAGE_SOUND);
         bandage->isVisible = false;
         bandage_ = Picture(*phaseLayer(), kNoseBandagePicture, kNoseBandageSize, P(kNoseBandageAt),
-                           spec().values.bandageScale);
+                           form().values.bandageScale);
         bandage_->name = "noseBandage";
         CompleteStep(bandage);
     }
@@ -144,7 +144,7 @@ class Sinus : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec SinusSpec() {
+BodyPartForm SinusForm() {
     const TreatmentValues v{.shotSpot = {0.3, 0.55},
                             .shotScale = 0.25,
                             .shotRotation = 0,

@@ -32,7 +32,7 @@ constexpr double kStitchGapMs = 500;
 class Stomach : public BodyPartScene {
   public:
     Stomach(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, StomachSpec(), table), premedication_(*this, {"iv"}) {
+        : BodyPartScene(ctx, shell, StomachForm(), table), premedication_(*this, {"iv"}) {
         SetDropBranch("prong", [this](const Obj& tool) { HoldOpen(tool); });
         SetBodyPartPhase(2, [this](const Obj&) { ShowView(kBellyView, "bellyView"); });
         SetBodyPartPhase(3, [this](const Obj&) {
@@ -74,10 +74,10 @@ class Stomach : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec StomachSpec() {
+BodyPartForm StomachForm() {
     using bodypart::Spot;
     // The foot's small upright syringe at the same spot.
-    TreatmentValues v = FootSpec().values;
+    TreatmentValues v = FootForm().values;
     v.swabStart = {0.4, 0.45};
     v.swabLegs = {{.y = 0.65}, {0.5, 0.45}, {.y = 0.65}, {0.6, 0.45}, {.y = 0.65}};
     v.scalpelStart = {0.45, 0.5};

@@ -227,8 +227,6 @@ class ProcedureScene : public engine::Scene {
     bool OnToolTouch(engine::TouchEvent& e);
     // Touch listener of a tray tool that hands out a copy; acts on "began", answers true.
     bool SpawnToolCopy(engine::TouchEvent& e, const CopyArt& art);
-    // One tray tool per record into its page, listed in tools().
-    void AddTrayTools(const RecordList& records) { tray_.AddTools(records); }
     engine::Group& HintArrowGroup();
     Guidance& guidance() { return guidance_; }
     ToolTray& toolTray() { return tray_; }

@@ -67,7 +67,6 @@ class ToolTray {
     void InsertHidden(engine::Group& into);
     // Only page `page` shows; none for a page the tray lacks.
     void ShowOnly(int page);
-    void ShowAll();
 
     // The last tool of that NAME, or null.
     engine::Obj Find(const std::string& name) const;

@@ -168,7 +168,6 @@ class CareScene : public engine::Scene {
 
     // The scene's accessory category of that name (nothing for an unknown name).
     void OpenAccessoryPicker(const std::string& category);
-    void CloseAccessoryPicker(bool click) { picker_.Close(click); }
     // One burst at (x, y); when its last drop lands the tool's drag ends and it listens again.
     void PlaySprayBurst(double x, double y, const engine::Obj& tool);
     // COMB; the comb back in its tray and hidden; three strokes of the stroke picture in the

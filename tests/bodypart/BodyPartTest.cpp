@@ -33,7 +33,7 @@ TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
             EXPECT_EQ(names.front(), "showInterstitial");
             EXPECT_EQ(std::count(names.begin(), names.end(), "showInterstitial"), 1);
             EXPECT_EQ(s->toolPages().size(), 3u);
-            if (s->spec().blinkingPatient) {
+            if (s->form().blinkingPatient) {
                 EXPECT_EQ(s->faces().body->file, FacePicture(FacesPatient{}, c.shown, 'a'));
                 EXPECT_TRUE(s->faces().body->isShownInTree());
                 EXPECT_FALSE(s->faces().happy_blink->isVisible);

@@ -53,9 +53,9 @@ ModeProfile Profile(const BodyPartForm& form, const ContentTable* table) {
 ProcedureDefinition BodyPartDefinition(const BodyPartForm& form, const ContentTable& table) {
     const TreatmentValues& v = form.values;
     auto spot = [&](const char* name, Vec2 f, std::vector<std::string> tools) {
-        return FirstTarget{.name = name,
-                           .at = Placement{f.x * table.W_, f.y * table.H_},
-                           .tools = std::move(tools)};
+        return ToolTarget{.name = name,
+                          .at = Placement{f.x * table.W_, f.y * table.H_},
+                          .tools = std::move(tools)};
     };
     ProcedureDefinition def{
         .StepList = form.steps,
@@ -66,10 +66,10 @@ ProcedureDefinition BodyPartDefinition(const BodyPartForm& form, const ContentTa
         .firstTargets =
             !form.spots.empty()
                 ? form.spots
-                : std::vector<FirstTarget>{spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
-                                           spot("shotSpot", v.shotSpot, {"shot"}),
-                                           spot("xraySpot", v.xraySpot, {"xray"}),
-                                           spot("bandageSpot", v.bandageSpot, {"bandage"})},
+                : std::vector<ToolTarget>{spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
+                                          spot("shotSpot", v.shotSpot, {"shot"}),
+                                          spot("xraySpot", v.xraySpot, {"xray"}),
+                                          spot("bandageSpot", v.bandageSpot, {"bandage"})},
         .unlistedTools = ToolListener::None,
         .toolPageCount = 3,
         .finish = FinishAction::EndPage,
@@ -101,7 +101,7 @@ BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, Body
         }
     }
     // The needle stays in the hand from point to point: the drag does not end.
-    SetStepBranch("sew", [this](const Obj&, engine::TouchEvent&) { stitching_.Reached(); });
+    SetBranch("sew", [this](const Obj&, engine::TouchEvent&) { stitching_.Reached(); });
 }
 
 Vec2 BodyPartScene::P(double fx, double fy) const {
@@ -362,7 +362,7 @@ void BodyPartScene::TakeOut(const Obj& tweezer) {
 
 void BodyPartScene::RunMonitor(const Obj& monitor) {
     const TreatmentValues& v = form_.values;
-    const Obj spot = firstTarget("ekgSpot");
+    const Obj spot = Target("ekgSpot");
     const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*monitor);
     if (v.ekgScale > 0) monitor->xScale = monitor->yScale = v.ekgScale;
     if (v.ekgOnPatient && overlayGroup()) overlayGroup()->insert(monitor);

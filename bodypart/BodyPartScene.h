@@ -66,7 +66,7 @@ struct BodyPartForm {
     // backdrop record.
     bool blinkingPatient = false;
     // The target spots; empty: siteSpot, shotSpot, xraySpot and bandageSpot of the values.
-    std::vector<FirstTarget> spots;
+    std::vector<ToolTarget> spots;
     // The places of the spots that follow the patient number, entry n - 1 for patient n.
     std::vector<PatientArt> patientPlaces;
     // The drops for which the frame plays PLACE_SOUND; the others play their own sounds.

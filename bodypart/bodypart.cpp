@@ -13,7 +13,7 @@ std::string FullBody(int n) {
     return "Images/patient/Trallis_Patient" + std::to_string(n) + "c.png";
 }
 
-FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools) {
+ToolTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools) {
     const ContentTable& t = data();
     return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
 }

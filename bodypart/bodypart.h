@@ -53,7 +53,7 @@ TreatmentValues HandValues();
 std::string FullBody(int n);
 
 // A target spot at (f.x W, f.y H) of the standard table, the first target of the tools.
-FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools = {});
+ToolTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools = {});
 // The places of "shotSpot" (at shot) and "ivSpot" (at iv), fractions of W and H, for
 // patients 1 to 3: for patients 2 and 3 the shot spot lies 30 further right and the IV spot
 // 50 higher.

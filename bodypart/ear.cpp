@@ -54,9 +54,9 @@ BodyPartForm EarForm() {
             .phasePages = {1, 1},
             .fadeClearsOverlay = true,
             .blinkingPatient = true,
-            .spots = {FirstTarget{.name = "maskSpot",
-                                  .at = Placement{0.5 * data().W_, 0.26 * data().H_},
-                                  .tools = {"mask"}}}};
+            .spots = {ToolTarget{.name = "maskSpot",
+                                 .at = Placement{0.5 * data().W_, 0.26 * data().H_},
+                                 .tools = {"mask"}}}};
 }
 
 engine::SceneFactory EarFactory(Shell& shell, const ContentTable* table) {

@@ -53,14 +53,14 @@ class Heart : public BodyPartScene {
         SetBodyPartPhase(2, [this](const Obj& device) {
             ShowSecondView();
             if (device) device->isVisible = false;
-            toolTray().SetTarget("scalpel", firstTarget("siteSpot"));
+            toolTray().SetTarget("scalpel", Target("siteSpot"));
         });
         SetBodyPartPhase(3, [this](const Obj&) {
             engine::Group& view = ShowView(kValveView, "valveView");
             if (cutPicture()) cutPicture()->isVisible = false;
             valve_ = Picture(view, kValvePicture, kValveSize, P(kValveAt));
             valve_->name = "damagedValve";
-            toolTray().SetTarget("prong", firstTarget("clampSpot"));
+            toolTray().SetTarget("prong", Target("clampSpot"));
             // The valve stays the target once it is cut out and hidden.
             for (const char* name : {"scissors", "tube", "gel"}) toolTray().SetTarget(name, valve_);
         });
@@ -68,7 +68,7 @@ class Heart : public BodyPartScene {
             engine::Group& view = ShowSecondView();
             MoveInto(view, cutPicture());
             stitching().Start();
-            toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
+            toolTray().SetTarget("bandage", Target("bandageSpot"));
             for (const char* name : {"prong", "tube"}) {
                 if (const Obj tool = tray().Find(name)) tool->isVisible = false;
             }

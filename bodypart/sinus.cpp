@@ -55,7 +55,7 @@ class Sinus : public BodyPartScene {
         SetBodyPartPhase(2, [this](const Obj& finisher) {
             ShowHead('b');
             if (finisher) finisher->isVisible = false;
-            toolTray().SetTarget("scalpel", firstTarget("scalpelSpot"));
+            toolTray().SetTarget("scalpel", Target("scalpelSpot"));
         });
         SetBodyPartPhase(3, [this](const Obj&) {
             engine::Group& view = ShowHead('c');
@@ -71,7 +71,7 @@ class Sinus : public BodyPartScene {
         SetBodyPartPhase(4, [this](const Obj&) {
             MoveInto(ShowHead('b'), cutPicture());
             stitching().Start();
-            toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
+            toolTray().SetTarget("bandage", Target("bandageSpot"));
         });
     }
 

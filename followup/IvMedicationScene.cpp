@@ -33,19 +33,18 @@ IvMedicationScene::IvMedicationScene(const engine::SceneContext& ctx, Shell& she
     : ProcedureScene(ctx, shell, std::move(definition), std::move(profile)),
       rub(*this),
       variant_(std::move(variant)) {
-    SetStepBranch("needle",
-                  [this](const engine::Obj& needle, engine::TouchEvent&) { PlaceNeedle(needle); });
-    SetStepBranch(variant_.bagTool,
-                  [this](const engine::Obj& bag, engine::TouchEvent&) { PlaceBag(bag); });
-    SetStepBranch("adapter", [this](const engine::Obj& adapter, engine::TouchEvent&) {
-        PlaceAdapter(adapter);
-    });
-    SetStepBranch("medicine", [this](const engine::Obj& medicine, engine::TouchEvent&) {
+    SetBranch("needle",
+              [this](const engine::Obj& needle, engine::TouchEvent&) { PlaceNeedle(needle); });
+    SetBranch(variant_.bagTool,
+              [this](const engine::Obj& bag, engine::TouchEvent&) { PlaceBag(bag); });
+    SetBranch("adapter",
+              [this](const engine::Obj& adapter, engine::TouchEvent&) { PlaceAdapter(adapter); });
+    SetBranch("medicine", [this](const engine::Obj& medicine, engine::TouchEvent&) {
         EndDrag(medicine);
         MoveToContent(*medicine, At(0.282, 0.21));
         MedicineRub(medicine);
     });
-    SetStepBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
+    SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
         PlaceCottonPatch(*this, copy, At(0.45, 0.62), kPatchScale);
         tween(copy, {.timeMs = kCottonWaitMs,
                      .onComplete = [this, copy] { CompleteStep(copy); },

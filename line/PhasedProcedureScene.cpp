@@ -99,7 +99,7 @@ void PhasedProcedureScene::SetEnterPhase(int phase, EnterPhase enter) {
 }
 
 void PhasedProcedureScene::SetDropBranch(const std::string& name, DropBranch branch) {
-    SetStepBranch(name, [this, name, branch](const engine::Obj& tool, engine::TouchEvent&) {
+    SetBranch(name, [this, name, branch](const engine::Obj& tool, engine::TouchEvent&) {
         EndDrag(tool);
         if (!Listed(settings_.quietDrops, name)) PlaySound(PLACE_SOUND);
         branch(tool);
@@ -148,6 +148,7 @@ void PhasedProcedureScene::WrapNeedle() {
 }
 
 void PhasedProcedureScene::OnToolPickedUp(const engine::Obj& tool) {
+    ProcedureScene::OnToolPickedUp(tool);
     if (settings_.heldScale > 0) tool->xScale = tool->yScale = settings_.heldScale;
     if (Listed(settings_.stethoscopeTools, tool->name)) {
         shell().StopSoundEffect();
@@ -156,6 +157,7 @@ void PhasedProcedureScene::OnToolPickedUp(const engine::Obj& tool) {
 }
 
 void PhasedProcedureScene::OnToolReleased(const engine::Obj& tool) {
+    ProcedureScene::OnToolReleased(tool);
     if (settings_.heldScale > 0) tool->xScale = tool->yScale = 1;
 }
 

@@ -81,7 +81,7 @@ class PhasedProcedureScene : public ProcedureScene {
     // --- What the scenes supply. ---
     void SetEnterPhase(int phase, EnterPhase enter);
     // The drop branch of a NAME: the drag ends, PLACE_SOUND plays (unless the NAME is quiet),
-    // then the branch runs. A branch that counts instead uses SetStepBranch.
+    // then the branch runs. A branch that counts instead uses SetBranch.
     void SetDropBranch(const std::string& name, DropBranch branch);
 
     // --- What EnterPhase and the steps call. ---

@@ -59,14 +59,13 @@ InjectionScene::InjectionScene(const engine::SceneContext& ctx, Shell& shell,
           const engine::Vec2 p = NeedleTargetPlace();
           MakeTarget("needle", p.x, p.y);
       }) {
-    SetStepBranch("alcohol",
-                  [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
-    SetStepBranch("needle", [this](const engine::Obj& needle, engine::TouchEvent&) {
+    SetBranch("alcohol",
+              [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
+    SetBranch("needle", [this](const engine::Obj& needle, engine::TouchEvent&) {
         EndDrag(needle);
         ParkNeedle(needle);
     });
-    SetStepBranch("cottonball",
-                  [this](const engine::Obj& copy, engine::TouchEvent&) { Cotton(copy); });
+    SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) { Cotton(copy); });
 }
 
 engine::Vec2 InjectionScene::NeedleTargetPlace() const {

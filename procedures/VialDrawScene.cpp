@@ -34,19 +34,18 @@ VialDrawScene::VialDrawScene(const engine::SceneContext& ctx, Shell& shell,
                MakeTarget("needle", p.x, p.y);
            }),
       rub(*this) {
-    SetStepBranch("band", [this](const engine::Obj& band, engine::TouchEvent&) {
-        tourniquet.PlaceBand(band);
-    });
-    SetStepBranch("alcohol",
-                  [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
-    SetStepBranch("needle",
-                  [this](const engine::Obj& needle, engine::TouchEvent&) { InsertNeedle(needle); });
-    SetStepBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
+    SetBranch("band",
+              [this](const engine::Obj& band, engine::TouchEvent&) { tourniquet.PlaceBand(band); });
+    SetBranch("alcohol",
+              [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
+    SetBranch("needle",
+              [this](const engine::Obj& needle, engine::TouchEvent&) { InsertNeedle(needle); });
+    SetBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
         EndDrag(vial);
         MoveToContent(*vial, ParkedVialPlace());
         VialPush(vial);
     });
-    SetStepBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
+    SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
         PlaceCottonPatch(*this, copy, CottonPlace(), kPatchScale);
         tourniquet.TourniquetRelease(copy);
     });

@@ -71,7 +71,7 @@ Obj ClosingPhase::Tool(const char* name) const {
 void ClosingPhase::ShowClosingView() {
     s_.shell().StopSoundEffect();
     ShowOpenChestView(s_);
-    const Obj spot = s_.firstTarget("closeSpot");
+    const Obj spot = s_.Target("closeSpot");
     for (const char* name : {"gel", "bandage"}) {
         if (const Obj tool = Tool(name)) tool->fields<ToolFields>().targetArea = spot;
     }

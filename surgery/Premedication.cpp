@@ -27,7 +27,7 @@ Premedication::Premedication(PhasedProcedureScene& scene, const std::vector<std:
     set("shot", [this](const Obj& tool) { Shot(tool); });
     set("iv", [this](const Obj& tool) {
         Park(tool);
-        const Obj spot = s_.firstTarget("ivSpot");
+        const Obj spot = s_.Target("ivSpot");
         const Vec2 at = spot ? ContentPosition(*spot) : Vec2{};
         Picture(*s_.overlayGroup(), kIvBag, 222, 956, 0.4, {at.x - 10, at.y + 150})->name = "ivBag";
         s_.CompleteStep(tool);
@@ -52,13 +52,13 @@ Obj Premedication::Picture(engine::Group& into, const char* file, double w, doub
 }
 
 void Premedication::Park(const Obj& tool) {
-    if (const Obj spot = s_.firstTarget("shotSpot")) MoveToContent(*tool, ContentPosition(*spot));
+    if (const Obj spot = s_.Target("shotSpot")) MoveToContent(*tool, ContentPosition(*spot));
     tool->isVisible = false;
 }
 
 void Premedication::Shot(const Obj& tool) {
     Park(tool);
-    const Obj spot = s_.firstTarget("shotSpot");
+    const Obj spot = s_.Target("shotSpot");
     const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*tool);
     const Vec2 at{c.x, c.y + 50};
     // Above the whole scene view, and still the scene's: it goes with the scene.

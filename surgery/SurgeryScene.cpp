@@ -25,8 +25,8 @@ Steps StepsOf(const SurgeryForm& form) {
 
 }  // namespace
 
-FirstTarget SurgeryScene::Spot(const char* name, double x, double y,
-                               std::vector<std::string> tools) {
+ToolTarget SurgeryScene::Spot(const char* name, double x, double y,
+                              std::vector<std::string> tools) {
     const ContentTable& t = data();
     return {.name = name, .at = Placement{x * t.W_, y * t.H_}, .tools = std::move(tools)};
 }
@@ -37,7 +37,7 @@ ProcedureDefinition SurgeryScene::Definition(const SurgeryForm& form) {
     for (const auto& phase : steps) {
         for (const std::string& name : phase) listeners[name] = ToolListener::Drag;
     }
-    std::vector<FirstTarget> spots = {
+    std::vector<ToolTarget> spots = {
         // The patient's places come from the profile.
         {.name = "shotSpot", .tools = {"shot"}},
         {.name = "ivSpot", .tools = {"iv"}},

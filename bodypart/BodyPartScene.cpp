@@ -5,9 +5,9 @@
 #include <map>
 
 #include "engine/DisplayHelper.h"
+#include "line/HeartEffects.h"
+#include "line/Premedication.h"
 #include "shell/audiodata.h"
-#include "surgery/HeartEffects.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -26,11 +26,24 @@ std::vector<std::string> StepNames(const Steps& steps) {
     return names;
 }
 
+// The premedication's steps that the scene plays its way (the mask is the frame's own).
+std::vector<std::string> PremedicationSteps(const BodyPartForm& form) {
+    std::vector<std::string> steps;
+    for (const std::string& name : StepNames(form.steps)) {
+        if (Listed({"shot", "iv", "xray2"}, name)) steps.push_back(name);
+    }
+    return steps;
+}
+
 PhasedSettings Settings(const BodyPartForm& form) {
-    // The branches play their own sounds: only the placed drops get PLACE_SOUND.
+    // The branches play their own sounds: only the premedication's placed drops get
+    // PLACE_SOUND from the frame.
+    const std::vector<std::string> premedication = PremedicationSteps(form);
     std::vector<std::string> quiet;
     for (const std::string& name : StepNames(form.steps)) {
-        if (!Listed(form.placedDrops, name)) quiet.push_back(name);
+        if (!Listed(premedication, name) || !Listed(Premedication::PlacedDrops(), name)) {
+            quiet.push_back(name);
+        }
     }
     PhasedSettings settings{.onCreate = CreateRequest::Interstitial,
                             .stethoscopeTools = {"scalpel", "shot", "puss"},
@@ -85,14 +98,14 @@ BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, Body
     : PhasedProcedureScene(ctx, shell, BodyPartDefinition(form, *table), Profile(form, table),
                            Settings(form)),
       form_(std::move(form)),
+      premedication_(*this, PremedicationSteps(form_), form_.values.shot),
       stitching_(*this, *form_.stitches) {
     using Branch = void (BodyPartScene::*)(const Obj&);
     static const std::map<std::string, Branch> kBranches = {
-        {"betadine", &BodyPartScene::SwabSite},  {"shot", &BodyPartScene::PainFreeShot},
-        {"scalpel", &BodyPartScene::SliceCut},   {"xray", &BodyPartScene::SlideXray},
-        {"tweezer", &BodyPartScene::TakeOut},    {"puss", &BodyPartScene::DrainPusSac},
-        {"bandage", &BodyPartScene::LayBandage}, {"ekg", &BodyPartScene::RunMonitor},
-        {"mask", &BodyPartScene::PutOnMask},
+        {"betadine", &BodyPartScene::SwabSite}, {"scalpel", &BodyPartScene::SliceCut},
+        {"xray", &BodyPartScene::SlideXray},    {"tweezer", &BodyPartScene::TakeOut},
+        {"puss", &BodyPartScene::DrainPusSac},  {"bandage", &BodyPartScene::LayBandage},
+        {"ekg", &BodyPartScene::RunMonitor},    {"mask", &BodyPartScene::PutOnMask},
     };
     for (const std::string& name : StepNames(form_.steps)) {
         if (auto it = kBranches.find(name); it != kBranches.end()) {
@@ -106,10 +119,6 @@ BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, Body
 
 Vec2 BodyPartScene::P(double fx, double fy) const {
     return {fx * content().W_, fy * content().H_};
-}
-
-int BodyPartScene::PainFreeVoice() const {
-    return patient() == 1 ? MAN_PAINFREE : WOMAN_PAINFREE;
 }
 
 // --- Building ---
@@ -181,6 +190,7 @@ void BodyPartScene::exit() {
         if (pic->exists()) pic->removeSelf();
     }
     stagePictures_.clear();
+    premedication_.RemoveSyringe();
     if (stitching_.stitchPoint() && stitching_.stitchPoint()->exists()) {
         stitching_.stitchPoint()->removeSelf();
     }
@@ -270,42 +280,6 @@ void BodyPartScene::WalkLegs(const Obj& tool, const std::vector<SwabLeg>& legs,
     if (legs[i].x) p.x = *legs[i].x * content().W_;
     if (legs[i].y) p.y = *legs[i].y * content().H_;
     tween(tool, p);
-}
-
-void BodyPartScene::PainFreeShot(const Obj& syringe) {
-    const TreatmentValues& v = form_.values;
-    PlaySound(PLACE_SOUND);
-    const Obj spot = syringe->fields<ToolFields>().targetArea;
-    const Vec2 at = spot ? ContentPosition(*spot) : P(v.shotSpot);
-    MoveToContent(*syringe, at);
-    syringe->isVisible = false;
-    auto picture = [this, &v, at](int i, Vec2 offset) {
-        const Obj pic = StagePicture(kShotPictures[i], kShotSizes[i]);
-        pic->name = "shotPicture" + std::to_string(i + 1);
-        pic->xScale = pic->yScale = v.shotScale;
-        pic->rotation = v.shotRotation;
-        MoveToContent(*pic, {at.x + offset.x, at.y + offset.y});
-        return pic;
-    };
-    const Obj first = picture(0, v.shot1Offset);
-    tween(syringe, {.timeMs = kShotWaitMs,
-                    .onComplete =
-                        [this, syringe, first, picture, &v] {
-                            first->removeSelf();
-                            const Obj second = picture(1, v.shot2Offset);
-                            PlaySound(PainFreeVoice());
-                            tween(second, {.alpha = 0,
-                                           .timeMs = kShotFadeMs,
-                                           .onComplete =
-                                               [this, syringe, second] {
-                                                   second->removeSelf();
-                                                   ReleaseTool(syringe);
-                                                   ListenToTool(syringe);
-                                                   CompleteStep(syringe);
-                                               },
-                                           .tag = "animations"});
-                        },
-                    .tag = "animations"});
 }
 
 void BodyPartScene::SliceCut(const Obj& scalpel) {

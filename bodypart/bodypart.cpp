@@ -2,8 +2,8 @@
 #include "bodypart/bodypart.h"
 
 #include "content/data.h"
+#include "line/Premedication.h"
 #include "procedures/ProcedureAssets.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -61,13 +61,10 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     for (int n = 1; n <= Stitching::kPoints / 2; ++n) {
         AddPicture(out, Stitching::StitchPicture(n), S::kCutSize.x, S::kCutSize.y);
     }
-    for (int i = 0; i < 2; ++i) {
-        AddPicture(out, S::kShotPictures[i], S::kShotSizes[i].x, S::kShotSizes[i].y);
-    }
+    Premedication::AddAssets(out);
     AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
     AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
     AddPicture(out, S::kBeamPicture, S::kBeamSize.x, S::kBeamSize.y);
-    AddPicture(out, Premedication::kMask, Premedication::kMaskSize.x, Premedication::kMaskSize.y);
     AddKneeAssets(out);
     AddHeartAssets(out);
     AddEarAssets(out);

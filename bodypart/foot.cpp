@@ -39,10 +39,7 @@ BodyPartForm FootForm() {
     v.swabStart = {0.4, 0.75};
     v.swabLegs = {{.x = 0.9}, {0.5, 0.85}, {.x = 0.9}};
     v.shotSpot = {0.3, 0.55};
-    v.shotScale = 0.25;
-    v.shotRotation = 0;
-    v.shot1Offset = {0, 100};
-    v.shot2Offset = {0, 90};
+    v.shot = {.firstOffset = {0, 100}, .secondOffset = {0, 90}};
     v.nailAt = {0.65, 0.5};
     v.pusSacAt = {0.65, 0.625};
     return {.scene = "foot",

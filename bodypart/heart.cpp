@@ -3,10 +3,9 @@
 // a tube with gel; the cut sewn and bandaged.
 #include "bodypart/bodypart.h"
 #include "content/data.h"
+#include "line/HeartEffects.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
-#include "surgery/HeartEffects.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -30,7 +29,7 @@ constexpr double kTubeScale = 2;
 class Heart : public BodyPartScene {
   public:
     Heart(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, HeartForm(), table), premedication_(*this, {"iv", "xray2"}) {
+        : BodyPartScene(ctx, shell, HeartForm(), table) {
         SetDropBranch("prong", [this](const Obj& tool) { Clamp(tool); });
         SetDropBranch("scissors", [this](const Obj& tool) {
             OntoValve(tool);
@@ -78,7 +77,6 @@ class Heart : public BodyPartScene {
 
     const Obj& valve() const { return valve_; }
     const Obj& clamp() const { return clamp_; }
-    const Premedication& premedication() const { return premedication_; }
 
   protected:
     // The heart has no nail or pus sac.
@@ -101,7 +99,6 @@ class Heart : public BodyPartScene {
         CompleteStep(prong);
     }
 
-    Premedication premedication_;
     Obj valve_;
     Obj clamp_;
 };
@@ -115,9 +112,7 @@ BodyPartForm HeartForm() {
     v.shotSpot = {0.3, 0.55};
     v.xraySpot = {0.45, 0.5};
     v.bandageSpot = {0.485, 0.38};
-    v.shotScale = 0.25;
-    v.shotRotation = 0;
-    v.shot1Offset = v.shot2Offset = {0, 50};
+    v.shot = {};
     v.scalpelStart = {0.45, 0.4};
     v.cutAt = {0.5, 0.4};
     v.slideDx = -20;
@@ -143,7 +138,6 @@ BodyPartForm HeartForm() {
                       Spot("clampSpot", {0.7, 0.2}),
                       Spot("bandageSpot", v.bandageSpot)},
             .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
-            .placedDrops = {"iv"},
             .secondView = kChestView,
             .values = v};
 }
@@ -155,7 +149,6 @@ engine::SceneFactory HeartFactory(Shell& shell, const ContentTable* table) {
 void AddHeartAssets(std::vector<AssetEntry>& out) {
     const ContentTable& t = data();
     AddFacesAssets(FacesPatient{}, t.W_, t.H_, out);
-    Premedication::AddAssets(out);
     AddHeartEffectAssets(out);
     AddPicture(out, kChestView, t.W_, t.H_);
     AddPicture(out, kValveView, t.W_, t.H_);

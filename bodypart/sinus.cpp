@@ -4,7 +4,6 @@
 #include "bodypart/bodypart.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -44,7 +43,7 @@ const std::vector<SwabLeg>& TweezerLegs() {
 class Sinus : public BodyPartScene {
   public:
     Sinus(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, SinusForm(), table), premedication_(*this, {"iv"}) {
+        : BodyPartScene(ctx, shell, SinusForm(), table) {
         SetDropBranch("xray", [this](const Obj& device) {
             device->toFront();
             SlideXray(device);
@@ -136,7 +135,6 @@ class Sinus : public BodyPartScene {
         CompleteStep(bandage);
     }
 
-    Premedication premedication_;
     Obj bone_;
     Obj sac_;
     Obj bandage_;
@@ -146,10 +144,7 @@ class Sinus : public BodyPartScene {
 
 BodyPartForm SinusForm() {
     const TreatmentValues v{.shotSpot = {0.3, 0.55},
-                            .shotScale = 0.25,
-                            .shotRotation = 0,
-                            .shot1Offset = {0, 50},
-                            .shot2Offset = {0, 50},
+                            .shot = {},
                             .scalpelStart = {0.475, 0.55},
                             .cutAt = {0.505, 0.56},
                             .slideDx = -20,
@@ -170,7 +165,6 @@ BodyPartForm SinusForm() {
                   Spot("scalpelSpot", {0.5, 0.5}),
                   Spot("bandageSpot", {0.485, 0.475})},
         .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
-        .placedDrops = {"iv"},
         .values = v};
 }
 

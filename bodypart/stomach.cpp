@@ -4,7 +4,6 @@
 #include "bodypart/bodypart.h"
 #include "content/data.h"
 #include "procedures/ProcedureAssets.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -32,7 +31,7 @@ constexpr double kStitchGapMs = 500;
 class Stomach : public BodyPartScene {
   public:
     Stomach(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, StomachForm(), table), premedication_(*this, {"iv"}) {
+        : BodyPartScene(ctx, shell, StomachForm(), table) {
         SetDropBranch("prong", [this](const Obj& tool) { HoldOpen(tool); });
         SetBodyPartPhase(2, [this](const Obj&) { ShowView(kBellyView, "bellyView"); });
         SetBodyPartPhase(3, [this](const Obj&) {
@@ -68,7 +67,6 @@ class Stomach : public BodyPartScene {
         CompleteStep(prong);
     }
 
-    Premedication premedication_;
     Obj keys_;
 };
 
@@ -105,7 +103,6 @@ BodyPartForm StomachForm() {
                       Spot("siteSpot", {0.45, 0.5}, {"betadine", "scalpel", "prong"}),
                       Spot("bandageSpot", {0.45, 0.5}, {"bandage"})},
             .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
-            .placedDrops = {"iv"},
             .stitchGapMs = kStitchGapMs,
             .values = v};
 }

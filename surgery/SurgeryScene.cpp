@@ -2,9 +2,9 @@
 #include "surgery/SurgeryScene.h"
 
 #include "content/data.h"
+#include "line/HeartEffects.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
-#include "surgery/HeartEffects.h"
 
 namespace medplay {
 
@@ -16,8 +16,6 @@ const std::vector<std::string> kPremedicationSteps = {"shot", "iv", "xray2", "ma
 const std::vector<std::string> kChestOpeningSteps = {"betadine", "scalpel", "bonecutter", "prong1",
                                                      "prong2"};
 const std::vector<std::string> kClosingSteps = {"gel", "sew", "bandage"};
-// Only these drops play PLACE_SOUND.
-const std::vector<std::string> kPlacedTools = {"shot", "iv"};
 
 Steps StepsOf(const SurgeryForm& form) {
     return {kPremedicationSteps, kChestOpeningSteps, form.heartViewSteps, kClosingSteps};
@@ -77,7 +75,7 @@ PhasedSettings SurgeryScene::Settings(const SurgeryForm& form) {
     std::vector<std::string> quiet;
     for (const auto& phase : StepsOf(form)) {
         for (const std::string& name : phase) {
-            if (!Listed(kPlacedTools, name)) quiet.push_back(name);
+            if (!Listed(Premedication::PlacedDrops(), name)) quiet.push_back(name);
         }
     }
     return {.stethoscopeTools = {"shot", "scalpel"},

@@ -8,9 +8,9 @@
 
 #include "content/manifest.h"
 #include "line/PhasedProcedureScene.h"
+#include "line/Premedication.h"
 #include "surgery/ChestOpening.h"
 #include "surgery/Closing.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 

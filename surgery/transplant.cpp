@@ -3,9 +3,9 @@
 #include "surgery/transplant.h"
 
 #include "content/data.h"
+#include "line/HeartEffects.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
-#include "surgery/HeartEffects.h"
 
 namespace medplay {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bodypart/bodypart.h"
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 #include "tests/bodypart/BodyPartRig.h"
 
 namespace medplay::testing {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 #include "surgery/pacemaker.h"
 #include "tests/surgery/SurgeryWorld.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "content/data.h"
+#include "line/HeartEffects.h"
 #include "shell/AlbumRing.h"
-#include "surgery/HeartEffects.h"
 #include "tests/surgery/SurgeryWorld.h"
 
 namespace medplay::testing {

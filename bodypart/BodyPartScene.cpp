@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "bodypart/bodypart.h"
 #include "engine/DisplayHelper.h"
 #include "line/HeartEffects.h"
 #include "line/Premedication.h"
@@ -128,26 +129,15 @@ void BodyPartScene::BuildPatient(engine::Group& group) {
         PhasedProcedureScene::BuildPatient(group);
         return;
     }
-    if (backdrop_) backdrop_->removeSelf();
-    if (patientGroup()) patientGroup()->removeSelf();
+    const engine::GroupRef patient = StartPatient(group, RecordPicture(form_.backdrop));
     const ContentTable& t = content();
-    if (form_.backdrop != nullptr && t.*form_.backdrop) {
-        backdrop_ = shell().CreateImage(*(t.*form_.backdrop));
-        group.insert(backdrop_);
-    }
-    auto patient = engine().newGroup();
-    patient->name = "patientGroup";
-    patient->x = 0.5 * t.W_;
-    patient->y = 0.5 * t.H_;
-    body_ = engine().newImage(
-        "Images/patient/Trallis_Patient" + std::to_string(this->patient()) + "c.png", t.W_, t.H_);
+    body_ = engine().newImage(bodypart::FullBody(this->patient()), t.W_, t.H_);
     body_->name = "body";
     body_->isVisible = false;
     patient->insert(body_);
     closeUp_ = engine().newImage(form_.closeUp, t.W_, t.H_);
     closeUp_->name = form_.closeUpName;
     patient->insert(closeUp_);
-    group.insert(patient);
     SetPatientFrames(patient, {body_});
 }
 

@@ -155,7 +155,6 @@ class BodyPartScene : public PhasedProcedureScene {
     const engine::Obj& pusSac() const { return sac_; }
     const engine::Obj& body() const { return body_; }
     const engine::Obj& closeUpPicture() const { return closeUp_; }
-    const engine::Obj& backdropPicture() const { return backdrop_; }
     // The EKG trace while the monitor runs, else null.
     const engine::GroupRef& ekgTrace() const { return trace_; }
 
@@ -200,7 +199,6 @@ class BodyPartScene : public PhasedProcedureScene {
     engine::Obj sac_;
     engine::Obj body_;
     engine::Obj closeUp_;
-    engine::Obj backdrop_;
     std::vector<engine::Obj> stagePictures_;
     engine::GroupRef trace_;
 };

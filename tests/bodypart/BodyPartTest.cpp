@@ -45,8 +45,8 @@ TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
             EXPECT_FALSE(s->body()->isVisible);
             EXPECT_EQ(s->closeUpPicture()->name, scene);
             EXPECT_TRUE(s->closeUpPicture()->isShownInTree());
-            ASSERT_TRUE(s->backdropPicture());
-            EXPECT_EQ(s->backdropPicture()->file, s->content().STOMACH_BG->IMG);
+            ASSERT_TRUE(s->backdrop());
+            EXPECT_EQ(s->backdrop()->file, s->content().STOMACH_BG->IMG);
         }
     }
 }

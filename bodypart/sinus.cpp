@@ -2,6 +2,7 @@
 // X-ray on a close-up of the head; the nose bone set and the pus sac lasered on a second
 // close-up; the cut sewn and a nose bandage that the happy patient still wears at the end.
 #include "bodypart/bodypart.h"
+#include "content/data.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
 
@@ -12,7 +13,6 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-constexpr Vec2 kHeadSize{768, 1136};
 constexpr const char* kBonePicture = "Images/problems/Trallis_NoseBone4.png";
 constexpr const char* kSetBonePicture = "Images/problems/Trallis_NoseBone2.png";
 constexpr Vec2 kBoneSize{142, 169};
@@ -174,8 +174,7 @@ engine::SceneFactory SinusFactory(Shell& shell, const ContentTable* table) {
 
 void AddSinusAssets(std::vector<AssetEntry>& out) {
     for (int n = 1; n <= 3; ++n) {
-        for (char form : {'b', 'c'})
-            AddPicture(out, HeadPicture(n, form), kHeadSize.x, kHeadSize.y);
+        for (char form : {'b', 'c'}) AddPicture(out, HeadPicture(n, form), data().W_, data().H_);
     }
     AddPicture(out, kBonePicture, kBoneSize.x, kBoneSize.y);
     AddPicture(out, kSetBonePicture, kBoneSize.x, kBoneSize.y);

@@ -61,7 +61,7 @@ class EatScene : public ProcedureScene {
 
 // The profile of "eat" or "eat_vaccine": tables, sounds, the patient pictures and, per
 // patient, the places "mouthTarget" and "drinkPoint".
-ModeProfile EatProfile(bool vaccine);
+ModeProfile EatProfile(PlayMode mode);
 ProcedureDefinition EatDefinition();
 // The pictures the feeding scenes build in code.
 void AddEatAssets(std::vector<AssetEntry>& out);

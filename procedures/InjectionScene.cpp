@@ -39,7 +39,6 @@ ProcedureDefinition InjectionDefinition() {
 void AddInjectionSceneAssets(const ModeProfile& profile, std::vector<AssetEntry>& out) {
     const ProcedureDefinition def = InjectionDefinition();
     AddDefinitionAssets(def, out);
-    AddProfileAssets(profile, out);
     for (const char* banner : {InjectionScene::kDrawBanner, InjectionScene::kPushBanner}) {
         AddPicture(out, Guidance::kBannerFolder + std::string(banner), Guidance::kBannerWidth,
                    Guidance::kBannerHeight);

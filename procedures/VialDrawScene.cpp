@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/DisplayHelper.h"
+#include "procedures/BothModes.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
 
@@ -207,9 +208,7 @@ ModeProfile VialDrawProfile(PlayMode mode, std::string_view scene) {
 void AddVialDrawAssets(std::vector<AssetEntry>& out) {
     AddDefinitionAssets(VialDrawDefinition(), out);
     for (const VialDrawName& n : kVialDraws) {
-        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            AddProfileAssets(VialDrawProfile(mode, n.scene), out);
-        }
+        AddBothModesAssets([&n](PlayMode mode) { return VialDrawProfile(mode, n.scene); }, out);
     }
     for (const char* letter : {"b", "c", "d"}) {
         AddPicture(out, std::string(VialDrawScene::kNeedlePrefix) + letter + ".png",
@@ -220,14 +219,10 @@ void AddVialDrawAssets(std::vector<AssetEntry>& out) {
 }
 
 void RegisterVialDraws(Shell& shell) {
+    const ProcedureDefinition definition = VialDrawDefinition();
     for (const VialDrawName& n : kVialDraws) {
-        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            ModeProfile profile = VialDrawProfile(mode, n.scene);
-            const std::string name = profile.sceneName;
-            shell.engine().scenes().registerScene(
-                name, ProcedureSceneFactory<VialDrawScene>(shell, VialDrawDefinition(),
-                                                           std::move(profile)));
-        }
+        RegisterBothModes<VialDrawScene>(
+            shell, definition, [&n](PlayMode mode) { return VialDrawProfile(mode, n.scene); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "procedures/BothModes.h"
 #include "procedures/CommonSteps.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/Tourniquet.h"
@@ -201,9 +202,7 @@ ModeProfile ButterflyProfile(PlayMode mode) {
 
 void AddButterflyAssets(std::vector<AssetEntry>& out) {
     AddDefinitionAssets(ButterflyDefinition(), out);
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        AddProfileAssets(ButterflyProfile(mode), out);
-    }
+    AddBothModesAssets(ButterflyProfile, out);
     for (const NeedlePicture& n : kNeedlePictures) AddPicture(out, NeedlePicturePath(n), n.w, n.h);
     AddPicture(out, kDropPicture, kDropWidth, kDropHeight);
     for (const char* letter : kFillLetters) {
@@ -212,13 +211,7 @@ void AddButterflyAssets(std::vector<AssetEntry>& out) {
 }
 
 void RegisterButterfly(Shell& shell) {
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        ModeProfile profile = ButterflyProfile(mode);
-        const std::string name = profile.sceneName;
-        shell.engine().scenes().registerScene(
-            name,
-            ProcedureSceneFactory<Butterfly>(shell, ButterflyDefinition(), std::move(profile)));
-    }
+    RegisterBothModes<Butterfly>(shell, ButterflyDefinition(), ButterflyProfile);
 }
 
 }  // namespace medplay

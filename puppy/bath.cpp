@@ -15,8 +15,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 
 // The three drops of a triple leave the shower's head here, relative to the shower.
 const engine::Vec2 kDropStarts[] = {

@@ -13,8 +13,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr const char* kTray = "tray";
 const engine::Vec2 kBubblePlace{0.63 * W, 0.125 * H};
 const ByBreed<engine::Vec2> kDrinkPlaces = {{{0.497 * W, 0.6 * H},

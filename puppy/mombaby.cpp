@@ -14,8 +14,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 const ByBreed<double> kBowY = {0.2 * H, 0.165 * H, 0.2 * H, 0.125 * H, 0.16 * H};
 
 CombPoints CombPointsFor(int breed) {

@@ -14,8 +14,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 const engine::Vec2 kDrinkPlace{0.495 * W, 0.45 * H};
 const engine::Vec2 kCoverPlace{0.49 * W, 0.77 * H};
 const engine::Vec2 kToyPlace{0.4 * W, 0.65 * H};

@@ -12,8 +12,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr const char* kWaterBowl = "Images/food/TuvashReskin_WaterBowl2b.png";
 const engine::Vec2 kRashSprayPark{0.35 * W, 0.75 * H};
 

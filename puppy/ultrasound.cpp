@@ -13,8 +13,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr double kArrowSize = Guidance::kArrowSize;
 
 // Where the stethoscope copy rests (its upper end on the chest): its height by breed, and how

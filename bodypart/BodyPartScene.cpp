@@ -353,10 +353,8 @@ void BodyPartScene::RunMonitor(const Obj& monitor) {
 
 void BodyPartScene::PutOnMask(const Obj& mask) {
     mask->isVisible = false;
-    const double left = patient() > 1 ? kMaskLeft : 0;
-    const Vec2 at = P(kMaskAt);
     const Obj pic = Picture(*overlayGroup(), Premedication::kMask, Premedication::kMaskSize,
-                            {at.x - left, at.y});
+                            Premedication::MaskPlace(patient()));
     pic->name = "oxygenMask";
     CompleteStep(mask);
 }

@@ -92,9 +92,6 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr engine::Vec2 kDrainedSize{77.7, 222};
     static constexpr const char* kBandagePicture = "Images/tools/Trallis_Tool_Bandage1.png";
     static constexpr engine::Vec2 kBandageSize{273, 274};
-    static constexpr engine::Vec2 kMaskAt{0.745, 0.45};
-    // Patients 2 and 3 wear the mask this much further left.
-    static constexpr double kMaskLeft = 10;
     static constexpr double kEkgMs = 4500;
     static constexpr engine::Vec2 kEkgFromSpot{60, 60};
     // The laser's beam, in the knee and the ear.

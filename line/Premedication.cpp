@@ -10,13 +10,35 @@ namespace medplay {
 using engine::Obj;
 using engine::Vec2;
 
+namespace {
+
+// The nose and mouth of each sitting child on its full-screen picture, in content units.
+constexpr Vec2 kNoseAndMouth[] = {{269, 485.6}, {392, 520.6}, {346, 429.6}};
+
+Vec2 NoseAndMouth(int patient) {
+    return kNoseAndMouth[patient >= 1 && patient <= 3 ? patient - 1 : 0];
+}
+
+}  // namespace
+
+Vec2 Premedication::MaskPlace(int patient) {
+    const Vec2 face = NoseAndMouth(patient);
+    return {face.x + kMaskSize.x / 2 - kMaskCup.x, face.y + kMaskSize.y / 2 - kMaskCup.y};
+}
+
+Vec2 Premedication::MonitorPlace(int patient, double W, double H) {
+    const Vec2 face = NoseAndMouth(patient), first = NoseAndMouth(1);
+    return {0.6 * W + face.x - first.x, 0.45 * H + face.y - first.y};
+}
+
 std::vector<PatientArt> PremedicationPlaces(double W, double H) {
-    auto places = [&](double shotDx, double ivDy, double maskDx) {
+    auto places = [&](int patient, double shotDx, double ivDy) {
+        const Vec2 mask = Premedication::MaskPlace(patient);
         return PatientArt{.places = {{"shotSpot", {0.3 * W + shotDx, 0.55 * H}},
                                      {"ivSpot", {0.35 * W, 0.72 * H + ivDy}},
-                                     {"oxygenMask", {0.745 * W + maskDx, 0.45 * H}}}};
+                                     {"oxygenMask", {mask.x, mask.y}}}};
     };
-    return {places(0, 0, 0), places(45, -50, -7), places(30, -50, -7)};
+    return {places(1, 0, 0), places(2, 45, -50), places(3, 30, -50)};
 }
 
 const std::vector<std::string>& Premedication::PlacedDrops() {
@@ -108,11 +130,11 @@ void Premedication::Shot(const Obj& tool) {
 }
 
 void Premedication::Monitor(const Obj& tool) {
-    const double W = s_.content().W_, H = s_.content().H_;
+    const Vec2 to = MonitorPlace(s_.patient(), s_.content().W_, s_.content().H_);
     s_.tween(
         tool,
-        {.x = 0.6 * W,
-         .y = 0.45 * H,
+        {.x = to.x,
+         .y = to.y,
          .timeMs = kMonitorSlideMs,
          .onComplete =
              [this, tool] {

@@ -41,6 +41,15 @@ class Premedication {
     static constexpr const char* kIvBag = "Images/tools/Trallis_Tool_IVb.png";
     static constexpr const char* kMask = "Images/tools/Trallis_Tool_Oxygen.png";
     static constexpr engine::Vec2 kMaskSize{528, 539};
+    // The point of the mask picture that covers the nose and mouth.
+    static constexpr engine::Vec2 kMaskCup{150, 200};
+
+    // Where the mask picture goes on patient n (1-3, others as 1): its cup on the nose and
+    // mouth of the sitting child "Trallis_Patient" n "a", which sits differently per child.
+    static engine::Vec2 MaskPlace(int patient);
+    // Where the dropped monitor slides for patient n: beside the child's right cheek, as
+    // (0.6 W, 0.45 H) lies beside the first child's.
+    static engine::Vec2 MonitorPlace(int patient, double W, double H);
 
     // The drops after which the frame plays PLACE_SOUND; the other two are quiet.
     static const std::vector<std::string>& PlacedDrops();

@@ -5,6 +5,7 @@
 
 #include "bodypart/bodypart.h"
 #include "line/HeartEffects.h"
+#include "line/Premedication.h"
 #include "tests/bodypart/BodyPartRig.h"
 
 namespace medplay::testing {
@@ -85,7 +86,7 @@ TEST_P(StomachPlayThrough, StepsInOrderUnderTheFadesToABareEndPage) {
         ASSERT_EQ(s->phaseIndex(), phase + 1) << "the phase ends on the drop";
         if (phase == 1) {
             ExpectAt(r.rig().find("ivBag"), {0.35 * W - 10, 0.72 * H - 50 * shift + 150});
-            ExpectAt(r.rig().find("oxygenMask"), {0.745 * W - 10 * shift, 0.45 * H});
+            ExpectAt(r.rig().find("oxygenMask"), Premedication::MaskPlace(patient));
             EXPECT_FALSE(r.Tool("ekg")->isVisible) << "the monitor hid before the mask";
         }
         if (phase == 4) {

@@ -1,5 +1,5 @@
-// The tool tray of the procedure frames: tray pages, the tools on them with their tray
-// places and targets, and the copies that some tools hand out.
+// The tool tray of the tray frames (see ToolPlayScene.h): tray pages, the tools on them with their
+// tray places and targets, and the copies that some tools hand out.
 #pragma once
 
 #include <string>

@@ -393,8 +393,9 @@ std::string SolveSteps(testing::GameRig& g) {
             Tap(rig, Centre(o));
             if ((progressed = waitFor(2500))) break;
         }
-        // A round that changed nothing a finger could reach will not be luckier next time.
-        if (!progressed && !moved() && Reachable(g) == reachable) break;
+        // A round that changed nothing a finger could reach will not be luckier next time,
+        // unless the scene is still finishing a step by itself (the cotton's wait).
+        if (!progressed && !moved() && Reachable(g) == reachable && !waitFor(3000)) break;
     }
     rig.settle();
     if (Left(rig, start)) return {};

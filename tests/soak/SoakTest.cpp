@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "followup/IvMedicationScene.h"
 #include "procedures/ProcedureScene.h"
+#include "tests/procedures/ProcedureWorld.h"
 #include "tests/soak/Players.h"
 #include "tests/soak/SoakDriver.h"
 #include "tests/support/GameRig.h"
@@ -150,6 +152,36 @@ TEST(Soak, ThePlayerTakesEveryBodyPartSceneHomeByItsEndPage) {
         ASSERT_TRUE(player);
         EXPECT_EQ(player(g), "");
         EXPECT_EQ(g.rig.current(), "mainmenu");
+    }
+}
+
+// The cotton's step finishes a while after its drop, with the tray ball hidden and nothing
+// left to touch: the player waits for it rather than calling the scene stuck.
+TEST(Soak, ThePlayerWaitsForAStepThatFinishesAfterItsDrop) {
+    for (const char* scene : {"iv_drip_procedure_vaccine", "iv_donation_procedure"}) {
+        SCOPED_TRACE(scene);
+        testing::ProcedureWorld w;
+        testing::ProcedurePlayer& hand = w.player;
+        w.shell().selectedChar = 3;
+        w.rig().gotoScene(scene);
+        auto* p = dynamic_cast<IvMedicationScene*>(w.FollowOn());
+        ASSERT_NE(p, nullptr);
+        for (const std::string& tool : {std::string("needle"), p->variant().bagTool,
+                                        std::string("adapter"), std::string("medicine")}) {
+            ASSERT_TRUE(w.Until([&] { return p->CurrentStepName() == tool; }, 3000)) << tool;
+            ASSERT_TRUE(hand.Drop(tool));
+        }
+        hand.RubOn(hand.Tool("medicine"), CountedRub::kGoal);
+        w.Run(IvMedicationScene::kLiftWaitMs);
+        hand.RubOn(p->IVSet, CountedRub::kGoal);
+        ASSERT_TRUE(w.Until([&] { return p->CurrentStepName() == "cottonball"; }, 3000));
+        ASSERT_TRUE(w.Until(
+            [&] { return testing::ProcedurePlayer::TargetOf(hand.Tool("cottonball")) != nullptr; },
+            3000));
+        ASSERT_TRUE(hand.Drop("cottonball"));
+        ASSERT_FALSE(hand.Tool("cottonball")->isVisible);
+        ASSERT_EQ(p->CurrentStepName(), "cottonball");
+        EXPECT_EQ(FindPlayer(*p)(w.g), "");
     }
 }
 

@@ -174,31 +174,42 @@ std::string LeaveByHome(testing::GameRig& g) {
     });
 }
 
-// The lab: every unlabelled vial gets the label, then every vial goes into the bag.
+// The lab: every unlabelled vial gets the label, then every vial goes into the bag. The lab
+// is looked up again after every touch and wait: the one that bags the last vial may free it.
 std::string PlayLab(testing::GameRig& g) {
     engine::TestRig& rig = g.rig;
     const std::size_t start = rig.history().size();
+    auto lab = [&] { return Left(rig, start) ? nullptr : Current<LabScene>(g); };
     for (int round = 0; round < 12 && !Left(rig, start); ++round) {
         ClearOverlays(rig);
-        auto* lab = Current<LabScene>(g);
-        if (!lab) return "the lab is gone without a scene change";
-        rig.advanceUntil([&] { return !lab->vialTray() || lab->vialTray()->x == 0; }, 2000);
-        if (!lab->bagging()) {
-            for (const LabScene::Vial& v : lab->vials()) {
-                if (v.labeled || !lab->label()) continue;
-                Carry(rig, Centre(lab->label()), Centre(v.vial));
-                rig.release(Centre(v.vial).x, Centre(v.vial).y);
-                rig.advance(300);
+        if (!lab()) break;
+        rig.advanceUntil(
+            [&] {
+                LabScene* l = lab();
+                return !l || !l->vialTray() || l->vialTray()->x == 0;
+            },
+            2000);
+        if (!lab()) break;
+        if (!lab()->bagging()) {
+            for (const LabScene::Vial& v : lab()->vials()) {
+                if (v.labeled || !lab()->label()) continue;
+                const Vec2 to = Centre(v.vial);
+                Carry(rig, Centre(lab()->label()), to);
+                rig.release(to.x, to.y);
                 break;
             }
-            if (lab->LabelledCount() == LabScene::kVials) rig.advance(1000);
+            rig.advance(300);
+            if (lab() && lab()->LabelledCount() == LabScene::kVials) rig.advance(1000);
             continue;
         }
         rig.advance(600);  // the bag comes in
-        for (const LabScene::Vial& v : lab->vials()) {
+        for (int i = 0; i < LabScene::kVials; ++i) {
+            LabScene* l = lab();
+            if (!l || static_cast<std::size_t>(i) >= l->vials().size()) break;
+            const LabScene::Vial& v = l->vials()[static_cast<std::size_t>(i)];
             if (v.bagged || !v.group || !v.group->exists() || !v.targetArea) continue;
-            const Vec2 mouth = Centre(v.targetArea);
-            Carry(rig, Centre(v.vial), mouth);
+            const Vec2 from = Centre(v.vial), mouth = Centre(v.targetArea);
+            Carry(rig, from, mouth);
             rig.release(mouth.x, mouth.y);
             rig.advance(100);
         }
@@ -206,9 +217,10 @@ std::string PlayLab(testing::GameRig& g) {
     }
     rig.settle();
     if (Left(rig, start)) return {};
-    auto* lab = Current<LabScene>(g);
-    return "the lab never finished (" + std::to_string(lab ? lab->LabelledCount() : -1) +
-           " labelled, " + std::to_string(lab ? lab->baggedCount() : -1) + " bagged)";
+    LabScene* l = lab();
+    if (!l) return "the lab is gone without a scene change";
+    return "the lab never finished (" + std::to_string(l->LabelledCount()) + " labelled, " +
+           std::to_string(l->baggedCount()) + " bagged)";
 }
 
 // The current step's tool, when it can be dropped: shown, listening, with its target.
@@ -489,6 +501,9 @@ std::string PlayCare(testing::GameRig& g) {
             auto* c = Current<CareScene>(g);
             return c ? c->endPage().StickerPicker() : nullptr;
         });
+        // Closing it let time pass: the scene is looked up again.
+        if (Left(rig, start)) return {};
+        if (!(s = Current<CareScene>(g))) return "the scene is gone without a scene change";
         if (s->gameplayPage() == s->definition().pageCount) {
             return TapOutVia(rig, [&]() -> Obj {
                 auto* c = Current<CareScene>(g);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "followup/IvMedicationScene.h"
+#include "followup/lab.h"
 #include "procedures/ProcedureScene.h"
 #include "tests/procedures/ProcedureWorld.h"
 #include "tests/soak/Players.h"
@@ -183,6 +184,36 @@ TEST(Soak, ThePlayerWaitsForAStepThatFinishesAfterItsDrop) {
         ASSERT_EQ(p->CurrentStepName(), "cottonball");
         EXPECT_EQ(FindPlayer(*p)(w.g), "");
     }
+}
+
+// Once its last vial is in the bag the lab slides its tray off and leaves by itself, and is
+// freed: the player, started then, must hold nothing of it (the sanitizers see a use after
+// free).
+TEST(Soak, ThePlayerHoldsNothingOfALabThatLeaves) {
+    testing::GameRig g;
+    g.game.setFailAdLoads(true);
+    g.start("lab");
+    g.rig.settle();
+    auto* lab = dynamic_cast<LabScene*>(g.rig.currentScene());
+    ASSERT_NE(lab, nullptr);
+    auto carry = [&](const engine::Obj& from, const engine::Obj& to) {
+        const engine::Vec2 a = testing::ProcedurePlayer::Centre(from),
+                           b = testing::ProcedurePlayer::Centre(to);
+        g.rig.press(a.x, a.y);
+        g.rig.move(b.x, b.y);
+        g.rig.release(b.x, b.y);
+    };
+    ASSERT_TRUE(g.rig.advanceUntil([&] { return lab->vialTray()->x == 0; }, 2000));
+    for (int i = 0; i < LabScene::kVials; ++i) carry(lab->label(), lab->vials()[i].vial);
+    ASSERT_TRUE(g.rig.advanceUntil([&] { return lab->bagging(); }, 2000));
+    g.rig.advance(LabScene::kBagArrivalMs);
+    for (int i = 0; i < LabScene::kVials; ++i)
+        carry(lab->vials()[i].vial, lab->vials()[i].targetArea);
+    ASSERT_EQ(lab->baggedCount(), LabScene::kVials);
+    g.rig.advance(LabScene::kToSlotMs + 100);  // the vial in its slot, the tray slides off
+    ASSERT_EQ(g.rig.current(), "lab");
+    EXPECT_EQ(FindPlayer(*lab)(g), "");
+    EXPECT_NE(g.rig.current(), "lab");
 }
 
 }  // namespace

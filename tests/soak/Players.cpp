@@ -136,6 +136,14 @@ std::string PassThrough(testing::GameRig& g) {
     return Left(g.rig, start) ? std::string() : "the pass-through stayed";
 }
 
+// The layout check has no way out: it is left as it is entered, by name.
+std::string LeaveLayoutCheck(testing::GameRig& g) {
+    const std::size_t start = g.rig.history().size();
+    g.rig.gotoScene("mainmenu");
+    g.rig.settle();
+    return Left(g.rig, start) ? std::string() : "the main menu did not open";
+}
+
 // --- The step-driven scenes. ---
 
 template <class T>
@@ -541,6 +549,7 @@ const std::map<std::string, Player>& ByName() {
         {"selectPatientVaccine", TapOut({"homeButton", "backButton"})},
         {"galleryScreen", TapOut({"backButton"})},
         {"restart", PassThrough},
+        {"scene_test", LeaveLayoutCheck},
     };
     return players;
 }

@@ -48,6 +48,9 @@ TEST(Soak, OneGameWalksFromSceneToSceneByTheirOwnExits) {
         EXPECT_TRUE(f.scenesVisited.count(name)) << name << "\n" << f.report();
     }
     EXPECT_GE(f.scenesVisited.size(), 8u) << f.report();
+    // No menu leads to the surgery scenes: the walk opens the first of them by its name, and
+    // goes on from its exit.
+    EXPECT_TRUE(f.scenesVisited.count("angio")) << f.report();
     EXPECT_GT(f.playThroughs, 5u);
     EXPECT_GT(f.residentStartKiB, 0u);
     EXPECT_GT(f.residentEndKiB, 0u);

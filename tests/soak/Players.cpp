@@ -88,13 +88,16 @@ bool Left(engine::TestRig& rig, std::size_t historyAtStart) {
 }
 
 // Taps the object until the scene changes. Whatever lies in front of it (an enlarged picture,
-// a sticker page) is tapped instead, as a child would, a few times at most.
-std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way) {
+// a sticker page) is tapped instead, as a child would, a few times at most; `uncover` first
+// closes at each try what the tapping cannot (a sticker page that opened meanwhile).
+std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way,
+                      const std::function<void()>& uncover = {}) {
     const std::size_t start = rig.history().size();
     const std::string from = rig.current();
     std::string hit;
     for (int attempt = 0; attempt < 6; ++attempt) {
         ClearOverlays(rig);
+        if (uncover) uncover();
         const Obj button = way();
         if (!button) return "no shown way out";
         const Obj top = TopHitOver(rig, button);
@@ -169,17 +172,23 @@ void CloseStickerPicker(testing::GameRig& g, const std::function<engine::GroupRe
     }
 }
 
+// The end page's home button. A tap on its sticker button opens the sticker page a moment
+// later, over the home button: it is closed at each try.
 std::string LeaveByHome(testing::GameRig& g) {
-    CloseStickerPicker(g, [&]() -> engine::GroupRef {
-        auto* s = Current<ProcedureScene>(g);
-        return s ? s->StickerPicker() : nullptr;
-    });
-    return TapOutVia(g.rig, [&]() -> Obj {
-        auto* s = Current<ProcedureScene>(g);
-        if (!s) return nullptr;
-        Obj home = s->GameplayButton(s->content().INDEX_HOME);
-        return home && home->isShownInTree() ? home : nullptr;
-    });
+    return TapOutVia(
+        g.rig,
+        [&]() -> Obj {
+            auto* s = Current<ProcedureScene>(g);
+            if (!s) return nullptr;
+            Obj home = s->GameplayButton(s->content().INDEX_HOME);
+            return home && home->isShownInTree() ? home : nullptr;
+        },
+        [&] {
+            CloseStickerPicker(g, [&]() -> engine::GroupRef {
+                auto* s = Current<ProcedureScene>(g);
+                return s ? s->StickerPicker() : nullptr;
+            });
+        });
 }
 
 // The lab: every unlabelled vial gets the label, then every vial goes into the bag. The lab
@@ -505,19 +514,25 @@ std::string PlayCare(testing::GameRig& g) {
             if (Obj close = ShownNamed(rig, "pickerClose")) Tap(rig, Centre(close));
             continue;
         }
-        CloseStickerPicker(g, [&]() -> engine::GroupRef {
-            auto* c = Current<CareScene>(g);
-            return c ? c->endPage().StickerPicker() : nullptr;
-        });
+        const auto closePicker = [&] {
+            CloseStickerPicker(g, [&]() -> engine::GroupRef {
+                auto* c = Current<CareScene>(g);
+                return c ? c->endPage().StickerPicker() : nullptr;
+            });
+        };
+        closePicker();
         // Closing it let time pass: the scene is looked up again.
         if (Left(rig, start)) return {};
         if (!(s = Current<CareScene>(g))) return "the scene is gone without a scene change";
         if (s->gameplayPage() == s->definition().pageCount) {
-            return TapOutVia(rig, [&]() -> Obj {
-                auto* c = Current<CareScene>(g);
-                Obj home = c ? c->endPage().GameplayButton(c->content().INDEX_HOME) : nullptr;
-                return home && home->isShownInTree() ? home : nullptr;
-            });
+            return TapOutVia(
+                rig,
+                [&]() -> Obj {
+                    auto* c = Current<CareScene>(g);
+                    Obj home = c ? c->endPage().GameplayButton(c->content().INDEX_HOME) : nullptr;
+                    return home && home->isShownInTree() ? home : nullptr;
+                },
+                closePicker);
         }
         const Obj forward = s->endPage().ButtonNamed("forward");
         if (!forward || !forward->isShownInTree())

@@ -219,5 +219,45 @@ TEST(Soak, ThePlayerHoldsNothingOfALabThatLeaves) {
     EXPECT_NE(g.rig.current(), "lab");
 }
 
+// An end page with a sticker over its home button and its sticker page just asked for: the
+// player's tap on the sticker does nothing, the page opens over the button, and the player
+// must close it before it drags the sticker off and goes home.
+TEST(Soak, ThePlayerLeavesAnEndPageWhoseStickerPageOpensOverTheHomeButton) {
+    testing::GameRig g;
+    g.game.setFailAdLoads(true);
+    g.shell().selectedChar = 3;
+    g.start("heart");
+    g.rig.settle();
+    auto* s = dynamic_cast<ProcedureScene*>(g.rig.currentScene());
+    ASSERT_NE(s, nullptr);
+    s->SetGameplayPage(3);
+    // The first of that name shown on the screen (the sticker page scrolls most out of view).
+    auto tapOn = [&](const char* name) {
+        for (const engine::Obj& o : g.rig.findAll(name)) {
+            const engine::Vec2 at = testing::ProcedurePlayer::Centre(o);
+            if (!o->isShownInTree() || at.y < 0 || at.y > 1136) continue;
+            g.rig.press(at.x, at.y);
+            g.rig.release(at.x, at.y);
+            return;
+        }
+        ADD_FAILURE() << "no " << name << " on the screen";
+    };
+    tapOn("stickers");
+    g.rig.advance(500);
+    tapOn("stickerOption");
+    g.rig.advance(500);
+    const engine::Obj sticker = g.rig.findVisible("selectedSticker");
+    ASSERT_TRUE(sticker);
+    const engine::Vec2 from = testing::ProcedurePlayer::Centre(sticker),
+                       to = testing::ProcedurePlayer::Centre(
+                           s->GameplayButton(s->content().INDEX_HOME));
+    g.rig.press(from.x, from.y);
+    g.rig.move(to.x, to.y);
+    g.rig.release(to.x, to.y);
+    tapOn("stickers");
+    EXPECT_EQ(FindPlayer(*s)(g), "");
+    EXPECT_EQ(g.rig.current(), "mainmenu");
+}
+
 }  // namespace
 }  // namespace medplay::soak

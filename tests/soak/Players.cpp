@@ -46,6 +46,19 @@ Obj TopHitOver(engine::TestRig& rig, const Obj& o) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+// A finger on the object's centre reaches it: nothing else lies on top there (an
+// advertisement banner), unless it is the shield of a scroll view the object is in, which
+// hands presses on.
+bool Reaches(engine::TestRig& rig, const Obj& o) {
+    const Obj top = TopHitOver(rig, o);
+    if (top == o) return true;
+    if (!top || top->name != "scrollViewShield") return false;
+    for (const engine::Group* p = o->parent(); p != nullptr; p = p->parent()) {
+        if (p == top->parent()) return true;
+    }
+    return false;
+}
+
 Obj ShownNamed(engine::TestRig& rig, const std::string& name) {
     for (const Obj& o : rig.findAll(name)) {
         if (o->isShownInTree()) return o;
@@ -163,7 +176,8 @@ void CloseStickerPicker(testing::GameRig& g, const std::function<engine::GroupRe
         g.rig.advance(1000);  // a fling comes to rest: a tap then reaches the sticker
         for (const Obj& o : g.rig.findAll("stickerOption")) {
             const Vec2 c = Centre(o);
-            if (!o->isShownInTree() || c.y < 150 || c.y > g.rig.engine().contentHeight() - 150)
+            if (!o->isShownInTree() || c.y < 150 || c.y > g.rig.engine().contentHeight() - 150 ||
+                !Reaches(g.rig, o))
                 continue;
             Tap(g.rig, c);
             g.rig.advance(300);
@@ -478,7 +492,9 @@ std::string LeaveBaby(testing::GameRig& g) {
             for (const char* name : {"close", "stickerOption", "scrollItems"}) {
                 for (const Obj& o : rig.findAll(name)) {
                     const Vec2 c = Centre(o);
-                    if (tapped || !o->isShownInTree() || c.y < 20 || c.y > h - 20) continue;
+                    if (tapped || !o->isShownInTree() || c.y < 20 || c.y > h - 20 ||
+                        !Reaches(rig, o))
+                        continue;
                     Tap(rig, c);
                     tapped = true;
                 }

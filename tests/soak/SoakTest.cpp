@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "baby/BabyCareScene.h"
 #include "followup/IvMedicationScene.h"
 #include "followup/lab.h"
 #include "procedures/ProcedureScene.h"
@@ -255,6 +256,34 @@ TEST(Soak, ThePlayerLeavesAnEndPageWhoseStickerPageOpensOverTheHomeButton) {
     g.rig.move(to.x, to.y);
     g.rig.release(to.x, to.y);
     tapOn("stickers");
+    EXPECT_EQ(FindPlayer(*s)(g), "");
+    EXPECT_EQ(g.rig.current(), "mainmenu");
+}
+
+// A baby-care end page with its sticker list scrolled so that the lowest row in view lies
+// under the advertisement banner: the player chooses a sticker a finger can reach.
+TEST(Soak, ThePlayerChoosesAStickerTheBannerLeavesUncovered) {
+    testing::GameRig g;
+    g.start("babyDress");
+    g.rig.settle();
+    auto* s = dynamic_cast<BabyCareScene*>(g.rig.currentScene());
+    ASSERT_NE(s, nullptr);
+    auto tap = [&](const engine::Obj& o) {
+        const engine::Vec2 at = testing::ProcedurePlayer::Centre(o);
+        g.rig.press(at.x, at.y);
+        g.rig.release(at.x, at.y);
+        g.rig.advance(1000);
+    };
+    const engine::Obj home = s->GameplayButton(s->table().INDEX_HOME);
+    for (int i = 0; i < 10 && !home->isShownInTree(); ++i)
+        tap(s->GameplayButton(s->table().INDEX_FORWARD));
+    ASSERT_TRUE(home->isShownInTree());
+    tap(g.rig.findVisible("stickers"));
+    ASSERT_EQ(s->substate(), s->table().GAMEPLAY_SUBSTATE_STICKER);
+    const engine::Obj banner = g.rig.findVisible("adBannerStrip");
+    ASSERT_TRUE(banner);
+    // Row 10 of the list (its centre 175 + 9 * 180 down the list) just inside the banner.
+    s->endPage().scrollSticker()->scrollTo({0, 175 + 9 * 180 - banner->contentBounds()->yMin - 1});
     EXPECT_EQ(FindPlayer(*s)(g), "");
     EXPECT_EQ(g.rig.current(), "mainmenu");
 }

@@ -160,6 +160,30 @@ TEST(Soak, ThePlayerTakesEveryBodyPartSceneHomeByItsEndPage) {
     }
 }
 
+// Touches on objects' centres, for bringing a scene to a state the soak met.
+engine::Vec2 At(const engine::Obj& o) {
+    return testing::ProcedurePlayer::Centre(o);
+}
+void Tap(engine::TestRig& rig, const engine::Obj& o) {
+    rig.press(At(o).x, At(o).y);
+    rig.release(At(o).x, At(o).y);
+}
+void Drag(engine::TestRig& rig, const engine::Obj& from, const engine::Obj& to) {
+    rig.press(At(from).x, At(from).y);
+    rig.move(At(to).x, At(to).y);
+    rig.release(At(to).x, At(to).y);
+}
+// The first shown object of that name whose centre is on the screen (a sticker page scrolls
+// most of its list out of view).
+engine::Obj OnScreen(engine::TestRig& rig, const std::string& name) {
+    for (const engine::Obj& o : rig.findAll(name)) {
+        const double y = At(o).y;
+        if (o->isShownInTree() && y >= 0 && y <= rig.engine().contentHeight()) return o;
+    }
+    ADD_FAILURE() << "no " << name << " on the screen";
+    return nullptr;
+}
+
 // The cotton's step finishes a while after its drop, with the tray ball hidden and nothing
 // left to touch: the player waits for it rather than calling the scene stuck.
 TEST(Soak, ThePlayerWaitsForAStepThatFinishesAfterItsDrop) {
@@ -200,19 +224,12 @@ TEST(Soak, ThePlayerHoldsNothingOfALabThatLeaves) {
     g.rig.settle();
     auto* lab = dynamic_cast<LabScene*>(g.rig.currentScene());
     ASSERT_NE(lab, nullptr);
-    auto carry = [&](const engine::Obj& from, const engine::Obj& to) {
-        const engine::Vec2 a = testing::ProcedurePlayer::Centre(from),
-                           b = testing::ProcedurePlayer::Centre(to);
-        g.rig.press(a.x, a.y);
-        g.rig.move(b.x, b.y);
-        g.rig.release(b.x, b.y);
-    };
     ASSERT_TRUE(g.rig.advanceUntil([&] { return lab->vialTray()->x == 0; }, 2000));
-    for (int i = 0; i < LabScene::kVials; ++i) carry(lab->label(), lab->vials()[i].vial);
+    for (int i = 0; i < LabScene::kVials; ++i) Drag(g.rig, lab->label(), lab->vials()[i].vial);
     ASSERT_TRUE(g.rig.advanceUntil([&] { return lab->bagging(); }, 2000));
     g.rig.advance(LabScene::kBagArrivalMs);
     for (int i = 0; i < LabScene::kVials; ++i)
-        carry(lab->vials()[i].vial, lab->vials()[i].targetArea);
+        Drag(g.rig, lab->vials()[i].vial, lab->vials()[i].targetArea);
     ASSERT_EQ(lab->baggedCount(), LabScene::kVials);
     g.rig.advance(LabScene::kToSlotMs + 100);  // the vial in its slot, the tray slides off
     ASSERT_EQ(g.rig.current(), "lab");
@@ -232,30 +249,14 @@ TEST(Soak, ThePlayerLeavesAnEndPageWhoseStickerPageOpensOverTheHomeButton) {
     auto* s = dynamic_cast<ProcedureScene*>(g.rig.currentScene());
     ASSERT_NE(s, nullptr);
     s->SetGameplayPage(3);
-    // The first of that name shown on the screen (the sticker page scrolls most out of view).
-    auto tapOn = [&](const char* name) {
-        for (const engine::Obj& o : g.rig.findAll(name)) {
-            const engine::Vec2 at = testing::ProcedurePlayer::Centre(o);
-            if (!o->isShownInTree() || at.y < 0 || at.y > 1136) continue;
-            g.rig.press(at.x, at.y);
-            g.rig.release(at.x, at.y);
-            return;
-        }
-        ADD_FAILURE() << "no " << name << " on the screen";
-    };
-    tapOn("stickers");
+    Tap(g.rig, OnScreen(g.rig, "stickers"));
     g.rig.advance(500);
-    tapOn("stickerOption");
+    Tap(g.rig, OnScreen(g.rig, "stickerOption"));
     g.rig.advance(500);
     const engine::Obj sticker = g.rig.findVisible("selectedSticker");
     ASSERT_TRUE(sticker);
-    const engine::Vec2 from = testing::ProcedurePlayer::Centre(sticker),
-                       to = testing::ProcedurePlayer::Centre(
-                           s->GameplayButton(s->content().INDEX_HOME));
-    g.rig.press(from.x, from.y);
-    g.rig.move(to.x, to.y);
-    g.rig.release(to.x, to.y);
-    tapOn("stickers");
+    Drag(g.rig, sticker, s->GameplayButton(s->content().INDEX_HOME));
+    Tap(g.rig, OnScreen(g.rig, "stickers"));
     EXPECT_EQ(FindPlayer(*s)(g), "");
     EXPECT_EQ(g.rig.current(), "mainmenu");
 }
@@ -268,17 +269,13 @@ TEST(Soak, ThePlayerChoosesAStickerTheBannerLeavesUncovered) {
     g.rig.settle();
     auto* s = dynamic_cast<BabyCareScene*>(g.rig.currentScene());
     ASSERT_NE(s, nullptr);
-    auto tap = [&](const engine::Obj& o) {
-        const engine::Vec2 at = testing::ProcedurePlayer::Centre(o);
-        g.rig.press(at.x, at.y);
-        g.rig.release(at.x, at.y);
-        g.rig.advance(1000);
-    };
     const engine::Obj home = s->GameplayButton(s->table().INDEX_HOME);
-    for (int i = 0; i < 10 && !home->isShownInTree(); ++i)
-        tap(s->GameplayButton(s->table().INDEX_FORWARD));
+    for (int i = 0; i < 10 && !home->isShownInTree(); ++i) {
+        Tap(g.rig, s->GameplayButton(s->table().INDEX_FORWARD));
+        g.rig.advance(1000);
+    }
     ASSERT_TRUE(home->isShownInTree());
-    tap(g.rig.findVisible("stickers"));
+    Tap(g.rig, OnScreen(g.rig, "stickers"));
     ASSERT_EQ(s->substate(), s->table().GAMEPLAY_SUBSTATE_STICKER);
     const engine::Obj banner = g.rig.findVisible("adBannerStrip");
     ASSERT_TRUE(banner);

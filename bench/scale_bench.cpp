@@ -220,13 +220,17 @@ Work ScrollViewReplace(int n) {
     Engine& e = w.engine();
     auto view = make<ui::ScrollView>(e, ColumnView());
     e.scenesLayer().insert(view);
-    for (int i = 0; i < n; ++i) view->insert(Item(e, i));
+    auto items = std::make_shared<std::vector<Obj>>();
+    for (int i = 0; i < n; ++i) {
+        items->push_back(Item(e, i));
+        view->insert(items->back());
+    }
     auto next = std::make_shared<int>(n);
-    w.step = [&e, view, next, n] {
-        for (int i = 0; i < n; ++i) {
-            Obj first = view->content().child(0);
-            first->removeSelf();
-            view->insert(Item(e, (*next)++ % (2 * n)));
+    w.step = [&e, view, items, next] {
+        for (Obj& item : *items) {
+            item->removeSelf();
+            item = Item(e, (*next)++ % (2 * static_cast<int>(items->size())));
+            view->insert(item);
         }
         benchmark::DoNotOptimize(view->maxScroll());
     };

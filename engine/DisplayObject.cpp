@@ -2,6 +2,7 @@
 #include "engine/DisplayObject.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Touch.h"
 
@@ -49,7 +50,6 @@ void DisplayObject::setReferencePoint(RefPoint p) {
 }
 
 void DisplayObject::placementChanged() {
-    localStale_ = true;
     worldStale_ = true;
     boxChanged();
 }
@@ -59,22 +59,15 @@ void DisplayObject::boxChanged() {
     for (Group* p = parent_; p != nullptr && !p->boxStale_; p = p->parent_) p->boxStale_ = true;
 }
 
-const Affine& DisplayObject::local() const {
-    if (!localStale_) return local_;
-    localStale_ = false;
+Affine DisplayObject::local() const {
     // translate * rotate * scale in closed form; the sine and cosine are kept while the
     // rotation stays, which it does on most frames.
-    if (rotation == 0) {
-        local_ = {xScale, 0, 0, yScale, x, y};
-        return local_;
-    }
+    if (rotation == 0) return {xScale, 0, 0, yScale, x, y};
     if (rotation != turn_.degrees) {
         const Affine r = Affine::rotateDegrees(rotation);
         turn_ = {rotation, r.a, r.b};
     }
-    local_ = {
-        turn_.cos * xScale, turn_.sin * xScale, -turn_.sin * yScale, turn_.cos * yScale, x, y};
-    return local_;
+    return {turn_.cos * xScale, turn_.sin * xScale, -turn_.sin * yScale, turn_.cos * yScale, x, y};
 }
 
 Affine DisplayObject::localTransform() const {
@@ -252,7 +245,7 @@ bool DisplayObject::dispatchTap(TapEvent& e) {
 // --- Group ---
 
 void Group::insert(const Obj& child) {
-    insertAt(children_.size(), child);
+    insertAt(std::numeric_limits<std::size_t>::max(), child);
 }
 
 void Group::insertAt(std::size_t index, const Obj& child) {
@@ -262,9 +255,14 @@ void Group::insertAt(std::size_t index, const Obj& child) {
     }
     Obj keep = child;
     if (child->parent_ != nullptr) child->parent_->detach(child.get());
-    closeHoles();
-    index = std::min(index, children_.size());
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    if (index >= children_.size() - holes_) {
+        // On top: the holes may stay where they are.
+        index = children_.size();
+        children_.push_back(keep);
+    } else {
+        closeHoles();
+        children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    }
     keep->parent_ = this;
     keep->worldStale_ = true;
     // The slots after it moved up by one: the next lookup there renumbers them.

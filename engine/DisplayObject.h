@@ -183,7 +183,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::uint64_t refreshWorld() const;
     // The same for a walk down the tree whose parent was refreshed just before.
     const Affine& worldBelowFreshParent() const;
-    const Affine& local() const;
+    Affine local() const;
     struct Listener {
         ListenerId id;
         bool tap;
@@ -197,10 +197,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
         double degrees = 0, cos = 1, sin = 0;
     };
     mutable Turn turn_;  // cache for localTransform
-    mutable Affine local_, world_;
+    mutable Affine world_;
     mutable std::uint64_t worldVersion_ = 0;
     mutable std::uint64_t parentVersionSeen_ = 0;  // the parent's child space world_ came from
-    mutable bool localStale_ = true, worldStale_ = true;
+    mutable bool worldStale_ = true;
     bool removed_ = false;
     Group* parent_ = nullptr;
     std::size_t slot_ = 0;  // where the parent last had it among its children

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 
@@ -79,7 +80,7 @@ ScrollView::~ScrollView() {
 }
 
 void ScrollView::insert(const Obj& child) {
-    insertAndTrack(content_->numChildren(), child);
+    insertAndTrack(std::numeric_limits<std::size_t>::max(), child);
 }
 
 void ScrollView::insertAt(std::size_t index, const Obj& child) {

@@ -8,57 +8,12 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/DrawCompare.h"
-#include "content/data.h"
-#include "engine/DisplayHelper.h"
+#include "bench/EndPage.h"
 #include "engine/headless/TestRig.h"
 #include "engine/sdl/Canvas.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Viewport.h"
-#include "procedures/ProcedureScene.h"
-
-namespace {
-
-class ClosingPage : public medplay::ProcedureScene {
-  public:
-    using ProcedureScene::ProcedureScene;
-    void create() override {
-        ProcedureScene::create();
-        SetGameplayPage(3);
-    }
-};
-
-void OpenEndPage(engine::TestRig& rig, medplay::Shell& shell) {
-    const medplay::ContentTable& table = medplay::data();
-    rig.registerScene(
-        "bench",
-        medplay::ProcedureSceneFactory<ClosingPage>(
-            shell,
-            {.StepList = {{"alcohol", "needle", "cottonball"}},
-             .BannerList = {{"text_wipesite.png", "text_drawmeds.png", "text_bandaid.png"}},
-             .toolTable = &medplay::ContentTable::ARMINJECT_TOOLS,
-             .decorationTable = &medplay::ContentTable::ARMINJECT_OBJ,
-             .firstTargets = {{.name = "swabTarget",
-                               .w = 120,
-                               .h = 600,
-                               .at = medplay::Placement{269, 682},
-                               .tools = {"alcohol"}}},
-             .listeners = {{"alcohol", medplay::ToolListener::SwabCopy},
-                           {"needle", medplay::ToolListener::Drag},
-                           {"cottonball", medplay::ToolListener::CottonCopy}}},
-            {.sceneName = "bench",
-             .content = &table,
-             .sounds = &medplay::audiodata(),
-             .nextScene = "lab"}));
-    rig.gotoScene("bench");
-    auto* scene = static_cast<medplay::ProcedureScene*>(rig.currentScene());
-    for (int i = 1; i <= 30; ++i) scene->endPage().PlaceSticker(i);
-    engine::SetObjectShown(scene->StickerPicker(), true);
-    scene->ShowHintArrow(scene->tools().at(4));
-    rig.advance(500);
-}
-
-}  // namespace
 
 int main() {
     using namespace engine;
@@ -84,7 +39,8 @@ int main() {
     rig.engine().setPictureLoader(&renderer);
     medplay::Shell shell(rig.engine());
     shell.InitSoundGame();
-    OpenEndPage(rig, shell);
+    bench::OpenEndPage(rig, shell);
+    rig.advance(500);
     while (renderer.decodeQueued(1000) > 0) {
     }
     int ow = 0, oh = 0;

@@ -142,16 +142,22 @@ Work RepeatingTimers(int n) {
     return w;
 }
 
-// N objects with tap listeners under one point, inside an anchored group: one tap reaches
-// them all.
-Work ListenersUnderTap(int n) {
-    Work w;
-    Engine& e = w.engine();
+// A group anchored on the middle of the content area.
+GroupRef AnchoredGroup(Engine& e) {
     auto g = e.newGroup();
     g->anchorContent = true;
     g->x = 384;
     g->y = 568;
     e.scenesLayer().insert(g);
+    return g;
+}
+
+// N objects with tap listeners under one point, inside an anchored group: one tap reaches
+// them all.
+Work ListenersUnderTap(int n) {
+    Work w;
+    Engine& e = w.engine();
+    GroupRef g = AnchoredGroup(e);
     auto taps = std::make_shared<int>(0);
     for (int i = 0; i < n; ++i) {
         auto r = e.newRect(100 + i % 50, 100);
@@ -266,11 +272,7 @@ Work Removals(int n) {
 Work AnchoredPositions(int n) {
     Work w;
     Engine& e = w.engine();
-    auto g = e.newGroup();
-    g->anchorContent = true;
-    g->x = 384;
-    g->y = 568;
-    e.scenesLayer().insert(g);
+    GroupRef g = AnchoredGroup(e);
     for (int i = 0; i < n; ++i) {
         auto r = e.newRect(20, 20);
         r->x = i % 100 * 7;

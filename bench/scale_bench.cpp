@@ -142,16 +142,22 @@ Work RepeatingTimers(int n) {
     return w;
 }
 
-// N objects with tap listeners under one point, inside an anchored group: one tap reaches
-// them all.
-Work ListenersUnderTap(int n) {
-    Work w;
-    Engine& e = w.engine();
+// A group anchored on the middle of the content area.
+GroupRef AnchoredGroup(Engine& e) {
     auto g = e.newGroup();
     g->anchorContent = true;
     g->x = 384;
     g->y = 568;
     e.scenesLayer().insert(g);
+    return g;
+}
+
+// N objects with tap listeners under one point, inside an anchored group: one tap reaches
+// them all.
+Work ListenersUnderTap(int n) {
+    Work w;
+    Engine& e = w.engine();
+    GroupRef g = AnchoredGroup(e);
     auto taps = std::make_shared<int>(0);
     for (int i = 0; i < n; ++i) {
         auto r = e.newRect(100 + i % 50, 100);
@@ -220,13 +226,17 @@ Work ScrollViewReplace(int n) {
     Engine& e = w.engine();
     auto view = make<ui::ScrollView>(e, ColumnView());
     e.scenesLayer().insert(view);
-    for (int i = 0; i < n; ++i) view->insert(Item(e, i));
+    auto items = std::make_shared<std::vector<Obj>>();
+    for (int i = 0; i < n; ++i) {
+        items->push_back(Item(e, i));
+        view->insert(items->back());
+    }
     auto next = std::make_shared<int>(n);
-    w.step = [&e, view, next, n] {
-        for (int i = 0; i < n; ++i) {
-            Obj first = view->content().child(0);
-            first->removeSelf();
-            view->insert(Item(e, (*next)++ % (2 * n)));
+    w.step = [&e, view, items, next] {
+        for (Obj& item : *items) {
+            item->removeSelf();
+            item = Item(e, (*next)++ % (2 * static_cast<int>(items->size())));
+            view->insert(item);
         }
         benchmark::DoNotOptimize(view->maxScroll());
     };
@@ -262,11 +272,7 @@ Work Removals(int n) {
 Work AnchoredPositions(int n) {
     Work w;
     Engine& e = w.engine();
-    auto g = e.newGroup();
-    g->anchorContent = true;
-    g->x = 384;
-    g->y = 568;
-    e.scenesLayer().insert(g);
+    GroupRef g = AnchoredGroup(e);
     for (int i = 0; i < n; ++i) {
         auto r = e.newRect(20, 20);
         r->x = i % 100 * 7;

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 export MEDPLAY_NEED_XVFB=1
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j8 --target scale_bench draw_bench scene_entry_bench startup_bench \
-  medplay_assets
+cmake --build build -j8 --target scale_bench draw_bench pages_bench scene_entry_bench \
+  startup_bench medplay_assets
 export SDL_AUDIODRIVER=dummy
 xvfb=""
 if [ "${MEDPLAY_BENCH_SOFTWARE:-0}" = 1 ]; then
@@ -33,6 +33,7 @@ run() {
 }
 run scale_bench
 run draw_bench
+run pages_bench
 run scene_entry_bench
 run startup_bench
 if [ "$missed" -ne 0 ]; then

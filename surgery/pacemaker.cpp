@@ -2,8 +2,8 @@
 // slides in and the monitor's beat stops with it.
 #include "surgery/pacemaker.h"
 
+#include "line/HeartEffects.h"
 #include "shell/audiodata.h"
-#include "surgery/HeartEffects.h"
 
 namespace medplay {
 
@@ -35,7 +35,7 @@ void Pacemaker::AimHeartView() {
     for (const auto& [tool, spot] :
          {std::pair{"lead", "leadSpot"}, std::pair{"xray3", "monitorSpot"},
           std::pair{"pacemaker", "deviceSpot"}}) {
-        if (const Obj t = tray().Find(tool)) t->fields<ToolFields>().targetArea = firstTarget(spot);
+        if (const Obj t = tray().Find(tool)) t->fields<ToolFields>().targetArea = Target(spot);
     }
 }
 

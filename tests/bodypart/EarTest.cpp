@@ -9,7 +9,7 @@
 #include "bodypart/bodypart.h"
 #include "bodypart/ear.h"
 #include "content/data.h"
-#include "surgery/Premedication.h"
+#include "line/Premedication.h"
 #include "tests/bodypart/BodyPartRig.h"
 #include "tests/support/EarCleaner.h"
 

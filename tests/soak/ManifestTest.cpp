@@ -123,6 +123,21 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
     EXPECT_GT(loads, 0u);
 }
 
+// Pictures no play-through shows (a random draw's other beds, a breed's second bowl) are drawn
+// too: none of the manifest's pictures is left a placeholder card.
+TEST(Manifest, EveryPictureItListsIsDrawn) {
+    const AssetSources sources{.root = MEDPLAY_SOURCE_DIR};
+    std::set<std::string> placeholders;
+    for (const AssetEntry& e : GameAssetManifest()) {
+        if (e.kind == AssetKind::Picture && SourceOf(e, sources) == AssetSource::Missing) {
+            placeholders.insert(e.path);
+        }
+    }
+    std::ostringstream report;
+    for (const std::string& p : placeholders) report << "  " << ArtSource(p).string() << "\n";
+    EXPECT_TRUE(placeholders.empty()) << "listed with no drawing:\n" << report.str();
+}
+
 // The scenes no menu reaches, each opened by its name.
 const std::vector<std::string> kOpenedByName = {
     "angio",    "pacemaker", "bypass",    "transplant", "scene_test", "hand",

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "content/data.h"
+#include "line/HeartEffects.h"
+#include "line/Premedication.h"
 #include "shell/AlbumRing.h"
-#include "surgery/HeartEffects.h"
-#include "surgery/Premedication.h"
 #include "tests/surgery/SurgeryWorld.h"
 
 namespace medplay::testing {
@@ -67,8 +67,8 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     SurgeryScene* s = w.scene();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->patient(), c.patient);
-    EXPECT_TRUE(Same(At(s->firstTarget("shotSpot")), c.shot));
-    EXPECT_TRUE(Same(At(s->firstTarget("ivSpot")), c.iv));
+    EXPECT_TRUE(Same(At(s->Target("shotSpot")), c.shot));
+    EXPECT_TRUE(Same(At(s->Target("ivSpot")), c.iv));
     const std::string n = std::to_string(c.patient);
     EXPECT_EQ(s->faces().body->file, "Images/patient/Trallis_Patient" + n + "a.png");
     EXPECT_EQ(s->faces().normal_blink->file, "Images/patient/Trallis_Patient" + n + "b.png");
@@ -80,8 +80,7 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     EXPECT_EQ(base.indexOf(s->backdrop().get()), std::optional<std::size_t>(0));
     EXPECT_LT(base.indexOf(s->care().back().get()), base.indexOf(s->patientGroup().get()));
     EXPECT_LT(base.indexOf(s->patientGroup().get()), base.indexOf(s->overlayGroup().get()));
-    EXPECT_LT(base.indexOf(s->overlayGroup().get()),
-              base.indexOf(s->firstTarget("shotSpot").get()));
+    EXPECT_LT(base.indexOf(s->overlayGroup().get()), base.indexOf(s->Target("shotSpot").get()));
 
     // The shot: the first syringe for 1500 ms, then the voice and the second fading 800 ms.
     ASSERT_TRUE(w.ReadyToDrop());
@@ -115,6 +114,10 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     ASSERT_TRUE(w.PlayUntil("pump"));
     ASSERT_EQ(s->overlayGroup()->numChildren(), 2u);
     EXPECT_TRUE(OnMouth(MaskCup(At(s->overlayGroup()->children()[1])), c.mouth));
+    // The monitor beat beside the face, clear of the cheek, not on it.
+    const Obj monitor = w.Tool("xray2");
+    EXPECT_GT(At(monitor).x - monitor->width() / 2, c.mouth.x + 100);
+    EXPECT_LT(std::abs(At(monitor).y - c.mouth.y), 60);
 
     // On to the end page by touches alone; the chest opening never plays.
     ASSERT_TRUE(w.PlayUntil(""));

@@ -1,9 +1,9 @@
 // The four preparation steps, each from its drop to its CompleteStep.
-#include "surgery/Premedication.h"
+#include "line/Premedication.h"
 
+#include "line/HeartEffects.h"
 #include "procedures/ProcedureAssets.h"
 #include "shell/audiodata.h"
-#include "surgery/HeartEffects.h"
 
 namespace medplay {
 
@@ -15,11 +15,20 @@ namespace {
 // The nose and mouth of each sitting child on its full-screen picture, in content units.
 constexpr Vec2 kNoseAndMouth[] = {{269, 485.6}, {392, 520.6}, {346, 429.6}};
 
+Vec2 NoseAndMouth(int patient) {
+    return kNoseAndMouth[patient >= 1 && patient <= 3 ? patient - 1 : 0];
+}
+
 }  // namespace
 
 Vec2 Premedication::MaskPlace(int patient) {
-    const Vec2 face = kNoseAndMouth[patient >= 1 && patient <= 3 ? patient - 1 : 0];
+    const Vec2 face = NoseAndMouth(patient);
     return {face.x + kMaskSize.x / 2 - kMaskCup.x, face.y + kMaskSize.y / 2 - kMaskCup.y};
+}
+
+Vec2 Premedication::MonitorPlace(int patient, double W, double H) {
+    const Vec2 face = NoseAndMouth(patient), first = NoseAndMouth(1);
+    return {0.6 * W + face.x - first.x, 0.45 * H + face.y - first.y};
 }
 
 std::vector<PatientArt> PremedicationPlaces(double W, double H) {
@@ -32,15 +41,21 @@ std::vector<PatientArt> PremedicationPlaces(double W, double H) {
     return {places(1, 0, 0), places(2, 45, -50), places(3, 30, -50)};
 }
 
-Premedication::Premedication(PhasedProcedureScene& scene, const std::vector<std::string>& steps)
-    : s_(scene) {
+const std::vector<std::string>& Premedication::PlacedDrops() {
+    static const std::vector<std::string> drops = {"shot", "iv"};
+    return drops;
+}
+
+Premedication::Premedication(PhasedProcedureScene& scene, const std::vector<std::string>& steps,
+                             PainFreeShotForm shot)
+    : s_(scene), shot_(shot) {
     auto set = [&](const std::string& name, PhasedProcedureScene::DropBranch branch) {
         if (Listed(steps, name)) s_.SetDropBranch(name, std::move(branch));
     };
     set("shot", [this](const Obj& tool) { Shot(tool); });
     set("iv", [this](const Obj& tool) {
         Park(tool);
-        const Obj spot = s_.firstTarget("ivSpot");
+        const Obj spot = s_.Target("ivSpot");
         const Vec2 at = spot ? ContentPosition(*spot) : Vec2{};
         Picture(*s_.overlayGroup(), kIvBag, 222, 956, 0.4, {at.x - 10, at.y + 150})->name = "ivBag";
         s_.CompleteStep(tool);
@@ -65,23 +80,37 @@ Obj Premedication::Picture(engine::Group& into, const char* file, double w, doub
 }
 
 void Premedication::Park(const Obj& tool) {
-    if (const Obj spot = s_.firstTarget("shotSpot")) MoveToContent(*tool, ContentPosition(*spot));
+    if (const Obj spot = s_.Target("shotSpot")) MoveToContent(*tool, ContentPosition(*spot));
     tool->isVisible = false;
 }
 
-void Premedication::Shot(const Obj& tool) {
-    Park(tool);
-    const Obj spot = s_.firstTarget("shotSpot");
-    const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*tool);
-    const Vec2 at{c.x, c.y + 50};
+Obj Premedication::SyringePicture(int n, Vec2 c) {
+    const Vec2 offset = n == 1 ? shot_.firstOffset : shot_.secondOffset;
+    const Vec2 size = n == 1 ? kSyringe1Size : kSyringe2Size;
     // Above the whole scene view, and still the scene's: it goes with the scene.
-    syringe_ = Picture(s_.topLayer(), kSyringe1, 135, 736, 0.25, at);
+    const Obj pic = Picture(s_.topLayer(), n == 1 ? kSyringe1 : kSyringe2, size.x, size.y,
+                            shot_.scale, {c.x + offset.x, c.y + offset.y});
+    pic->name = "shotPicture" + std::to_string(n);
+    pic->rotation = shot_.rotation;
+    return pic;
+}
+
+void Premedication::RemoveSyringe() {
+    if (syringe_ && syringe_->exists()) syringe_->removeSelf();
+    syringe_.reset();
+}
+
+void Premedication::Shot(const Obj& tool) {
+    const Obj spot = tool->fields<ToolFields>().targetArea;
+    const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*tool);
+    MoveToContent(*tool, c);
+    tool->isVisible = false;
+    syringe_ = SyringePicture(1, c);
     s_.tween(tool, {.timeMs = kShotWaitMs,
                     .onComplete =
-                        [this, tool, at] {
-                            if (syringe_) syringe_->removeSelf();
-                            const Obj second =
-                                Picture(s_.topLayer(), kSyringe2, 162, 628, 0.25, at);
+                        [this, tool, c] {
+                            RemoveSyringe();
+                            const Obj second = SyringePicture(2, c);
                             syringe_ = second;
                             s_.PlaySound(s_.patient() == 1 ? MAN_PAINFREE : WOMAN_PAINFREE);
                             s_.tween(second, {.alpha = 0,
@@ -101,11 +130,11 @@ void Premedication::Shot(const Obj& tool) {
 }
 
 void Premedication::Monitor(const Obj& tool) {
-    const double W = s_.content().W_, H = s_.content().H_;
+    const Vec2 to = MonitorPlace(s_.patient(), s_.content().W_, s_.content().H_);
     s_.tween(
         tool,
-        {.x = 0.6 * W,
-         .y = 0.45 * H,
+        {.x = to.x,
+         .y = to.y,
          .timeMs = kMonitorSlideMs,
          .onComplete =
              [this, tool] {
@@ -139,8 +168,8 @@ void Premedication::Monitor(const Obj& tool) {
 }
 
 void Premedication::AddAssets(std::vector<AssetEntry>& out) {
-    AddPicture(out, kSyringe1, 135, 736);
-    AddPicture(out, kSyringe2, 162, 628);
+    AddPicture(out, kSyringe1, kSyringe1Size.x, kSyringe1Size.y);
+    AddPicture(out, kSyringe2, kSyringe2Size.x, kSyringe2Size.y);
     AddPicture(out, kIvBag, 222, 956);
     AddPicture(out, kMask, kMaskSize.x, kMaskSize.y);
 }

@@ -1,5 +1,5 @@
 // The heart effects as chains of tweens, each started by the completion of the one before.
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 
 #include <memory>
 

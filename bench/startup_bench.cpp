@@ -29,8 +29,9 @@ struct Start {
     std::string failure;  // empty when a main-menu frame was presented
 };
 
-// The application's own opening, drawn once.
-Start RawStart() {
+// The application's own opening, drawn once; with `picture`, one small picture drawn in it,
+// for what a renderer's first textured draw costs (no game frame can do without it).
+Start RawStart(bool picture = false) {
     Start out;
     const bench::Stopwatch clock(bench::Cpu::Thread);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -46,7 +47,18 @@ Start RawStart() {
     if (r != nullptr) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        SDL_RenderPresent(r);
+        if (picture) {
+            SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, 200, 120, 60, 200));
+            SDL_Texture* t = MakeTexture(r, px);
+            const SDL_Rect to{10, 10, 100, 100};
+            SDL_RenderCopy(r, t, nullptr, &to);
+            SDL_RenderPresent(r);
+            SDL_DestroyTexture(t);
+            SDL_FreeSurface(px);
+        } else {
+            SDL_RenderPresent(r);
+        }
         out.span = clock.elapsed();
     } else {
         out.failure = std::string("raw SDL opened no window: ") + SDL_GetError();
@@ -94,7 +106,7 @@ int main() {
         std::fprintf(stderr, "startup_bench: %s\n", why.c_str());
         return 1;
     }
-    bench::Spans raw, game;
+    bench::Spans raw, game, rawPicture;
     // A start that presented nothing, or not the main menu, ends the benchmark as failed.
     auto add = [&](const Start& s, bench::Spans* to) {
         if (!s.failure.empty()) {
@@ -106,15 +118,17 @@ int main() {
     };
     // The first opening of a run pays for loading the drivers, the game's first for its own.
     if (!add(RawStart(), nullptr) || !add(GameStart(assets), nullptr)) return 1;
+    // Each round in another order of the three.
     for (int i = 0; i < kRounds; ++i) {
-        const bool rawFirst = i % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool ok =
-                (side == 0) == rawFirst ? add(RawStart(), &raw) : add(GameStart(assets), &game);
+        for (int k = 0; k < 3; ++k) {
+            const int side = (i + k) % 3;
+            const bool ok = side == 0   ? add(RawStart(), &raw)
+                            : side == 1 ? add(GameStart(assets), &game)
+                                        : add(RawStart(true), &rawPicture);
             if (!ok) return 1;
         }
     }
-    const bench::Span r = raw.median(), g = game.median();
+    const bench::Span r = raw.median(), g = game.median(), p = rawPicture.median();
     char detail[160];
     std::snprintf(detail, sizeof detail,
                   "game %.1f ms CPU (%.1f wall), raw SDL %.1f ms CPU (%.1f wall); medians", g.cpuMs,
@@ -122,6 +136,10 @@ int main() {
     bench::Goal goal{"first main-menu frame, as shipped", g.cpuMs / r.cpuMs, 1.2, detail};
     goal.wallRatio = g.wallMs / r.wallMs;
     std::printf("%d rounds; %s\n", kRounds, what.c_str());
+    std::printf(
+        "raw SDL drawing one small picture in its frame: %.1f ms CPU (%.1f wall), "
+        "%.2fx the floor\n",
+        p.cpuMs, p.wallMs, p.cpuMs / r.cpuMs);
     const int missed =
         bench::Report("Start-up: game / raw SDL", {goal}, bench::Describe(bench::Cpu::Thread));
     return missed == 0 ? 0 : 3;

@@ -330,6 +330,16 @@ Renderer::Picture* Renderer::pictureToDraw(BaseDir dir, const std::string& path,
         // Shown without being announced (made after its scene was built): asked for now.
         decoder_->ask({q.key});
         queue_.push_front(std::move(q));
+    } else if (seen) {
+        // What the screen shows goes before what it may show later, in the decoders' queue too.
+        decoder_->ask({q.key});
+        auto it = std::find_if(queue_.begin(), queue_.end(),
+                               [&](const Queued& w) { return w.key == q.key; });
+        if (it != queue_.end() && it != queue_.begin()) {
+            Queued moved = std::move(*it);
+            queue_.erase(it);
+            queue_.push_front(std::move(moved));
+        }
     }
     return nullptr;
 }

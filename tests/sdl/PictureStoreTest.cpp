@@ -223,6 +223,31 @@ TEST_F(PictureStoreTest, AFrameThatDoesNotWaitShowsAPictureOnceItIsDecoded) {
     EXPECT_EQ(linesMentioning("cannot be loaded"), 0);
 }
 
+// One worker, so the order shows: a picture on the screen goes before those announced ahead.
+TEST_F(PictureStoreTest, APictureLeftOutOfAFrameIsDecodedAndMadeNext) {
+    Renderer one(canvas.renderer(), rig.engine().files(), rig.engine().log(), &fonts, 1);
+    store = &one;
+    one.setContentArea(768, 1136);
+    one.setWaitForPictures(false);
+    std::vector<PictureRequest> ahead;
+    for (int i = 0; i < 6; ++i) {
+        const std::string f = file("big" + std::to_string(i));
+        ASSERT_TRUE(WritePicture(rig.resourceDir() / f, 2000, 2000, kRed, kRed));
+        ahead.push_back({BaseDir::Resource, f, 100, 100});
+    }
+    ahead.push_back({BaseDir::Resource, file("a"), 40, 40});
+    one.preload(ahead);
+    auto img = rig.engine().newImage(file("a"), 40, 40);
+    layer().insert(img);
+    rig.engine().buildDrawList(items);
+    one.draw(items, Affine{});
+    ASSERT_EQ(one.leftOut(), 1u);
+    while (!one.isLoaded(BaseDir::Resource, file("a"))) ASSERT_TRUE(uploadOne());
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_FALSE(one.isLoaded(BaseDir::Resource, file("big" + std::to_string(i)))) << i;
+    }
+}
+
 TEST_F(PictureStoreTest, APictureIsDecodedIntoAFormatTheRendererTakesAsItIs) {
     const std::vector<std::uint32_t> gl{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
                                         SDL_PIXELFORMAT_RGB888};

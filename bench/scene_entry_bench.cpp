@@ -8,9 +8,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -98,16 +100,25 @@ int main() {
         s.renderer->setBudget(0);
         s.renderer->setBudget(budget);
         // The change runs in the frame of the tap that asks for it.
+        // The entry's frames keep the display's pace, as the game's loop does, so the decoding
+        // workers have the real time a fade gives them; the wait between frames is not counted.
+        auto due = std::chrono::steady_clock::now();
+        auto paced = [&] {
+            const bench::Span f = frame();
+            due += std::chrono::microseconds(static_cast<long>(kFrameMs * 1000));
+            std::this_thread::sleep_until(due);
+            return f;
+        };
         lap();
         scenes.gotoScene(name, Transition::fade(200));
         const bench::Span change = lap();
         const bool became = scenes.currentName() == name;
-        const bench::Span first = frame();
+        const bench::Span first = paced();
         bench::Span longest{change.wallMs + first.wallMs, change.cpuMs + first.cpuMs};
         // Frames that left a picture out for a later one, and the last of them.
         int frames = 1, shown = 0, late = 0, lastLate = 0;
         while (shown < kShownFrames && frames < 600) {
-            const bench::Span f = frame();
+            const bench::Span f = paced();
             longest.cpuMs = std::max(longest.cpuMs, f.cpuMs);
             longest.wallMs = std::max(longest.wallMs, f.wallMs);
             ++frames;

@@ -115,14 +115,16 @@ int main() {
         const bool became = scenes.currentName() == name;
         const bench::Span first = paced();
         bench::Span longest{change.wallMs + first.wallMs, change.cpuMs + first.cpuMs};
-        // Frames that left a picture out for a later one, and the last of them.
+        // Frames of the new scene that left a picture out for a later one, and the last.
         int frames = 1, shown = 0, late = 0, lastLate = 0;
         while (shown < kShownFrames && frames < 600) {
             const bench::Span f = paced();
             longest.cpuMs = std::max(longest.cpuMs, f.cpuMs);
             longest.wallMs = std::max(longest.wallMs, f.wallMs);
             ++frames;
-            if (s.renderer->leftOut() != 0) {
+            // Only once the new scene shows: the old one's may miss what the cold start took.
+            const Scene* now = scenes.current();
+            if (now != nullptr && now->view().alpha > 0 && s.renderer->leftOut() != 0) {
                 ++late;
                 lastLate = frames;
             }

@@ -1,8 +1,8 @@
 // The care scene: the cry cycle, the wants and the tools that answer them.
 #include "baby/babyCare.h"
 
+#include "content/audiodata.h"
 #include "engine/ui/FrameAnimationHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

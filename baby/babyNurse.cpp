@@ -1,8 +1,8 @@
 // The nurse scene: markers, the acting tools' course, the laugh and the heart pulse.
 #include "baby/babyNurse.h"
 
+#include "content/audiodata.h"
 #include "engine/ui/FrameAnimationHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

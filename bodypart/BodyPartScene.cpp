@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
-#include "shell/audiodata.h"
 #include "surgery/HeartEffects.h"
 #include "surgery/Premedication.h"
 

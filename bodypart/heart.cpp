@@ -2,9 +2,9 @@
 // patient; the chest opened with one cut; the damaged valve clamped, cut out and replaced by
 // a tube with gel; the cut sewn and bandaged.
 #include "bodypart/bodypart.h"
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 #include "surgery/HeartEffects.h"
 #include "surgery/Premedication.h"
 

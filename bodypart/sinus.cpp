@@ -2,8 +2,8 @@
 // X-ray on a close-up of the head; the nose bone set and the pus sac lasered on a second
 // close-up; the cut sewn and a nose bandage that the happy patient still wears at the end.
 #include "bodypart/bodypart.h"
+#include "content/audiodata.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 #include "surgery/Premedication.h"
 
 namespace medplay {

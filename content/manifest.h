@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/ContentTable.h"
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 
 namespace medplay {
 

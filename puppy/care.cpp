@@ -2,11 +2,11 @@
 // dab, the rash spray, the jerky, the bottle and the comb.
 #include "puppy/care.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

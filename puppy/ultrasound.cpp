@@ -2,12 +2,12 @@
 // the treat, pills, tissue and towel.
 #include "puppy/ultrasound.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "procedures/ProcedureScene.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -1,8 +1,8 @@
 // The closing steps, each from its drop to its CompleteStep.
 #include "surgery/Closing.h"
 
+#include "content/audiodata.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -1,8 +1,8 @@
 // The four preparation steps, each from its drop to its CompleteStep.
 #include "surgery/Premedication.h"
 
+#include "content/audiodata.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 #include "surgery/HeartEffects.h"
 
 namespace medplay {

@@ -1,9 +1,9 @@
 // The surgery form of the multi-phase frame.
 #include "surgery/SurgeryScene.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 #include "surgery/HeartEffects.h"
 
 namespace medplay {

@@ -2,7 +2,7 @@
 // slides in and the monitor's beat stops with it.
 #include "surgery/pacemaker.h"
 
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 #include "surgery/HeartEffects.h"
 
 namespace medplay {

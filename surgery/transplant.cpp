@@ -2,9 +2,9 @@
 // snips, on the shared artery steps.
 #include "surgery/transplant.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 #include "surgery/HeartEffects.h"
 
 namespace medplay {

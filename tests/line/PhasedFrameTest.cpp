@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/headless/TestRig.h"
 #include "line/LineSteps.h"
 #include "line/PhasedProcedureScene.h"
-#include "shell/audiodata.h"
 #include "tests/line/LinePlayer.h"
 #include "tests/procedures/ProcedureWorld.h"
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "content/audiodata.h"
 #include "engine/headless/TestRig.h"
 #include "shell/Shell.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 namespace {

@@ -291,7 +291,7 @@ TEST(BabyBanner, EveryTrayToolAndButtonLiesAboveTheBottomBannerAndTakesAPressAtI
     }
 }
 
-TEST_F(BabyFrame, DestroyCancelsEveryTweenAndTimerTheSceneStarted) {
+TEST_F(BabyFrame, LeavingEndsEveryTweenAndTimerTheSceneStarted) {
     for (const SceneCase& c : kScenes) {
         SCOPED_TRACE(c.scene);
         BabyCareScene& s = b.Enter(c.scene);
@@ -308,16 +308,13 @@ TEST_F(BabyFrame, DestroyCancelsEveryTweenAndTimerTheSceneStarted) {
             b.rig().advance(300);  // arrived: the end timer and the delayed return run
         }
         b.Tap(b.Button(T().INDEX_FORWARD));  // the pages slide
-        ASSERT_GT(b.rig().engine().tweens().countOwned(s.owner()), 0u);
-        s.destroy();
-        EXPECT_EQ(b.rig().engine().tweens().countOwned(s.owner()), 0u);
-        EXPECT_EQ(b.rig().engine().timers().countOwned(s.owner()), 0u);
-        for (engine::TweenId id : s.tweenHandles()) {
-            EXPECT_FALSE(b.rig().engine().tweens().isActive(id));
-        }
-        b.rig().advance(BabyCareScene::kSlideMs);
+        const engine::Owner owner = s.owner();
+        ASSERT_GT(b.rig().engine().tweens().countOwned(owner), 0u);
         b.rig().gotoScene("mainmenu");
         b.rig().settle();
+        ASSERT_EQ(b.rig().engine().scenes().find(c.scene), nullptr);
+        EXPECT_EQ(b.rig().engine().tweens().countOwned(owner), 0u);
+        EXPECT_EQ(b.rig().engine().timers().countOwned(owner), 0u);
         EXPECT_EQ(b.rig().leakedSceneWork(), 0u);
     }
 }

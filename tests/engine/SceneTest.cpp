@@ -218,9 +218,9 @@ TEST_F(SceneTest, RequestsFromHandlersWaitForTheChangeInHand) {
                      "a:exit", "b:enter", "c:create current=c previous=b", "b:exit", "c:enter"}));
 }
 
-// Found by the soak (seed 20240611 hung in a gallery visit): a fade begun at 116.67 ms
-// (frame 7) ends at a time t where (t - start) / 400 rounds to just under 1; the fade then
-// never ended and the clock stood still waiting on it (the test hangs without the fix).
+// A fade begun at 116.67 ms (frame 7) ends at a time t where (t - start) / 400 rounds to just
+// under 1: a fade judged by that ratio never ends, and the clock stands still waiting on it
+// (a soak with seed 20240611 hung so in a gallery visit).
 TEST_F(SceneTest, AFadeEndsAtItsEndTimeWhateverTheRounding) {
     Add("a");
     Add("b", RemovePrevious);

@@ -207,7 +207,7 @@ TEST_F(EndPage, AFailedWriteShowsNoAlertAndLeavesTheCounterAsItWas) {
         std::filesystem::remove_all(docs / "2.png");
     }
     EXPECT_TRUE(Picture(1));
-    // A temporary file left at the name the old writer used blocks nothing now.
+    // Something standing where a writer might put its temporary file blocks nothing.
     std::filesystem::create_directories(docs / "2.png.tmp" / "keep");
     Save();
     EXPECT_EQ(Counter(), "2");

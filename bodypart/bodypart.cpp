@@ -2,7 +2,7 @@
 #include "bodypart/bodypart.h"
 
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 #include "surgery/Premedication.h"
 
 namespace medplay {

@@ -4,7 +4,7 @@
 #include "bodypart/bodypart.h"
 #include "content/audiodata.h"
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 #include "surgery/HeartEffects.h"
 #include "surgery/Premedication.h"
 

@@ -5,7 +5,7 @@
 
 #include "bodypart/bodypart.h"
 #include "content/audiodata.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -3,7 +3,7 @@
 // close-up; the cut sewn and a nose bandage that the happy patient still wears at the end.
 #include "bodypart/bodypart.h"
 #include "content/audiodata.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 #include "surgery/Premedication.h"
 
 namespace medplay {

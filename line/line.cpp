@@ -3,8 +3,8 @@
 
 #include "content/audiodata.h"
 #include "content/data.h"
+#include "content/manifest.h"
 #include "line/LineSteps.h"
-#include "procedures/ProcedureAssets.h"
 
 namespace medplay {
 

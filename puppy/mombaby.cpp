@@ -233,11 +233,10 @@ void MomBabyScene::WearLeash(const std::string& file) {
 
 void AddMomBabyAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("mombaby", MomBabyDefinition(), out);
-    AddPuppyPicture(out, DrinkArt::kPicture, MomBabyScene::kDrinkSize, MomBabyScene::kDrinkSize);
+    AddPicture(out, DrinkArt::kPicture, MomBabyScene::kDrinkSize, MomBabyScene::kDrinkSize);
     for (int n = 1; n <= kLeashes; ++n) {
-        AddPuppyPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
-        AddPuppyPicture(out, CollarPicture(n), MomBabyScene::kCollarWidth,
-                        MomBabyScene::kCollarHeight);
+        AddPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
+        AddPicture(out, CollarPicture(n), MomBabyScene::kCollarWidth, MomBabyScene::kCollarHeight);
     }
 }
 

@@ -183,9 +183,9 @@ void PamperScene::OnAccessoryChosen(const std::string& cat, const std::string& f
 
 void AddPamperAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("pamper", PamperDefinition(), out);
-    AddPuppyPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
+    AddPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
     for (const LayoutRecord& r : data().PAMPER_TOOLS) {
-        if (r.NAME == "water") AddPuppyPicture(out, kWaterBowl, r.W.value_or(0), r.H.value_or(0));
+        if (r.NAME == "water") AddPicture(out, kWaterBowl, r.W.value_or(0), r.H.value_or(0));
     }
 }
 

@@ -289,11 +289,11 @@ void UltrasoundScene::OnPageShown(int page) {
 void AddUltrasoundAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("ultrasound", UltrasoundDefinition(), out);
     for (int n = 1; n <= UltrasoundScene::kSonograms; ++n) {
-        AddPuppyPicture(out, UltrasoundScene::kSonogramStem + std::to_string(n) + ".png",
-                        UltrasoundScene::kSonogramWidth, UltrasoundScene::kSonogramHeight);
+        AddPicture(out, UltrasoundScene::kSonogramStem + std::to_string(n) + ".png",
+                   UltrasoundScene::kSonogramWidth, UltrasoundScene::kSonogramHeight);
     }
-    AddPuppyPicture(out, UltrasoundScene::kGelBlobPicture, UltrasoundScene::kGelBlobWidth,
-                    UltrasoundScene::kGelBlobHeight);
+    AddPicture(out, UltrasoundScene::kGelBlobPicture, UltrasoundScene::kGelBlobWidth,
+               UltrasoundScene::kGelBlobHeight);
 }
 
 }  // namespace medplay

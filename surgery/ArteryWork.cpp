@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "content/audiodata.h"
+#include "content/manifest.h"
 #include "engine/ui/Drag.h"
-#include "procedures/ProcedureAssets.h"
 
 namespace medplay {
 

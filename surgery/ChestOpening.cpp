@@ -2,8 +2,8 @@
 #include "surgery/ChestOpening.h"
 
 #include "content/audiodata.h"
+#include "content/manifest.h"
 #include "engine/ui/Drag.h"
-#include "procedures/ProcedureAssets.h"
 #include "surgery/SurgeryScene.h"
 
 namespace medplay {

@@ -2,7 +2,7 @@
 #include "surgery/Closing.h"
 
 #include "content/audiodata.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

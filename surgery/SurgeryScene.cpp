@@ -3,7 +3,7 @@
 
 #include "content/audiodata.h"
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 #include "surgery/HeartEffects.h"
 
 namespace medplay {

@@ -3,7 +3,7 @@
 #include "surgery/angio.h"
 
 #include "content/audiodata.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -51,7 +51,7 @@ TEST_F(BabyFrame, OpensOnPageOneAndShowsHomeOnlyOnTheLastPageInForwardsPlace) {
         EXPECT_EQ(Centre(b.Button(T().INDEX_HOME)).y, 55);
         // And back: "backward" is hidden again on page 1.
         b.Tap(b.Button(T().INDEX_BACKWARD));
-        b.rig().advance(BabyCareScene::kSlideMs);
+        b.rig().advance(200);
         EXPECT_EQ(s.currToolGroup(), c.pages - 1);
     }
 }
@@ -170,7 +170,7 @@ TEST_F(BabyFrame, ADragEndsWhenItsFingerLiftsUnderAListAnotherFingerOpened) {
     const Vec2 forward = Centre(b.Button(T().INDEX_FORWARD));
     b.Press(forward, 1);
     b.Release(forward, 1);
-    b.rig().advance(BabyCareScene::kSlideMs);
+    b.rig().advance(200);
     Obj stickers;
     for (const Obj& t : s.tools()) {
         if (t->name == "stickers") stickers = t;
@@ -180,7 +180,7 @@ TEST_F(BabyFrame, ADragEndsWhenItsFingerLiftsUnderAListAnotherFingerOpened) {
     ASSERT_EQ(s.substate(), T().GAMEPLAY_SUBSTATE_STICKER);
     b.Release(kAway);
     EXPECT_FALSE(b.Fields(powder).isFocus);
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
     EXPECT_TRUE(b.Fields(powder).canDrag);
     EXPECT_DOUBLE_EQ(powder->x, b.Fields(powder).xFirst);
     EXPECT_EQ(s.substate(), T().GAMEPLAY_SUBSTATE_STICKER) << "the list stays open";
@@ -203,7 +203,7 @@ TEST_F(BabyFrame, PlacedStickersDragAndUndoLastFirstAndSavingCaptures) {
     EXPECT_FALSE(second->fields<StickerFields>().isFocus);
     // It stays put when the pages slide.
     b.Tap(b.Button(T().INDEX_BACKWARD));
-    b.rig().advance(BabyCareScene::kSlideMs);
+    b.rig().advance(200);
     EXPECT_DOUBLE_EQ(Centre(second).x, 290);
     b.GoToPage(2);
 
@@ -273,7 +273,7 @@ TEST(BabyBanner, EveryTrayToolAndButtonLiesAboveTheBottomBannerAndTakesAPressAtI
                     b.Press(Centre(o));
                     EXPECT_TRUE(b.Fields(o).isFocus);
                     b.Release(Centre(o));
-                    b.rig().advance(BabyCareScene::kFlyBackMs);
+                    b.rig().advance(200);
                 } else if (o->name == "scrollDress" || o->name == "stickers") {
                     b.Tap(o);
                     EXPECT_EQ(s.substate(), o->name == "stickers" ? t.GAMEPLAY_SUBSTATE_STICKER
@@ -371,7 +371,7 @@ TEST_F(BabyFrame, LeavingMidAnimationIsClean) {
             const Vec2 f = Centre(b.Button(b.scene().table().INDEX_FORWARD));
             b.Press(f, 1);
             b.Release(f, 1);
-            b.rig().advance(BabyCareScene::kSlideMs);
+            b.rig().advance(200);
         }
         const Vec2 home = Centre(b.Button(b.scene().table().INDEX_HOME));
         b.Press(home, 1);

@@ -79,7 +79,7 @@ TEST_P(IvMedication, TouchesOnTheSetDuringTheWaitAreIgnored) {
     ASSERT_NO_FATAL_FAILURE(ToTheMedicine());
     ASSERT_TRUE(player.Drop("medicine"));
     player.RubOn(player.Tool("medicine"), CountedRub::kGoal);
-    w.Run(IvMedicationScene::kLiftWaitMs - 100);
+    w.Run(600 - 100);
     player.RubOn(p->IVSet, CountedRub::kGoal);
     EXPECT_EQ(p->rub.rubCount, 0);
     EXPECT_FALSE(p->rub.running());
@@ -112,7 +112,7 @@ TEST_P(IvMedication, ACottonCopyBeforeTheLiftHasNoTargetAndVanishes) {
     EXPECT_FALSE(copy->exists());
     EXPECT_TRUE(ball->isVisible);
     // Its release resumed the hint: it marks the parked medicine.
-    w.Run(Guidance::kFrameMs);
+    w.Run(50);
     const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
     ExpectAt(p->HintSparkle()[static_cast<std::size_t>(shown - 1)], {0.282 * 768, 0.21 * 1136});
@@ -127,7 +127,7 @@ TEST_P(IvMedication, LeavingMidTweenLeavesNothingBehind) {
     ASSERT_NO_FATAL_FAILURE(ToTheMedicine());
     ASSERT_TRUE(player.Drop("medicine"));
     player.RubOn(player.Tool("medicine"), CountedRub::kGoal);
-    w.Run(IvMedicationScene::kLiftWaitMs);
+    w.Run(600);
     player.RubOn(p->IVSet, CountedRub::kGoal);
     w.Run(300);  // the set lifts; the cotton copy is held
     player.Press(player.Tool("cottonball"));

@@ -1,6 +1,6 @@
 // The feeding scene played headless: the wish cycle and its timing, only the wished food
-// eaten, the laugh gate, the end page hiding the wish, the breed's bowls, a table with few
-// foods, and a whole visit.
+// eaten and the bark after it, the laugh gate, the end page hiding the wish, the breed's bowls,
+// a table with few foods, and a whole visit.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -82,6 +82,13 @@ TEST_F(Feeding, AWishEvery2700MsOnlyTheWishedFoodIsEatenAndTheBottleTakesASecond
             EXPECT_FALSE(s->thoughtBubble()->isVisible) << "hidden from the drop";
             ASSERT_TRUE(s->drinkPicture());
             EXPECT_TRUE(s->drinkPicture()->exists());
+        } else {
+            // The bark, 1500 ms after the eating fade.
+            const auto barks = f.Count("puppy1.mp3");
+            f.rig().advance(500 + 1500 - 1);
+            EXPECT_EQ(f.Count("puppy1.mp3"), barks);
+            f.rig().advance(1);
+            EXPECT_EQ(f.Count("puppy1.mp3"), barks + 1);
         }
         // The drink or the eating fade, then the wish's wait.
         EXPECT_DOUBLE_EQ(NextWish(), (isBottle ? 1000 : 500) + 2700) << wished;

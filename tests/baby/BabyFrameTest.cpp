@@ -1,5 +1,6 @@
-// The baby-care frame in its four scenes: pages and their buttons, tool drags, the sticker
-// substate, the end page, destroying and leaving mid-animation, and a play-through of each.
+// The baby-care frame in its four scenes: pages and their buttons, the carried sensor's margin,
+// tool drags, the sticker substate, the end page, leaving mid-animation, and a play-through of
+// each.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,6 +54,63 @@ TEST_F(BabyFrame, OpensOnPageOneAndShowsHomeOnlyOnTheLastPageInForwardsPlace) {
         b.Tap(b.Button(T().INDEX_BACKWARD));
         b.rig().advance(200);
         EXPECT_EQ(s.currToolGroup(), c.pages - 1);
+    }
+}
+
+// A carried tool's sensor lies on a sensor of the baby while their boxes are less than 5
+// apart, on every side and whichever is named first.
+TEST_F(BabyFrame, ACarriedSensorMeetsTheBabysWithin5OnEverySide) {
+    enum class Side { On, Left, Right, Above, Below };
+    struct Case {
+        const char* name;
+        Side side;
+        double gap;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"on it", Side::On, 0, true},
+        {"4.5 to the left", Side::Left, 4.5, true},
+        {"5.5 to the left", Side::Left, 5.5, false},
+        {"4.5 to the right", Side::Right, 4.5, true},
+        {"5.5 to the right", Side::Right, 5.5, false},
+        {"4.5 above", Side::Above, 4.5, true},
+        {"5.5 above", Side::Above, 5.5, false},
+        {"4.5 below", Side::Below, 4.5, true},
+        {"5.5 below", Side::Below, 5.5, false},
+    };
+    struct Sensor {
+        const char* scene;
+        const char* tool;
+        std::function<Obj(BabyCareScene&)> of;
+    };
+    const Sensor sensors[] = {
+        {"babyBath", "tool_soap",
+         [](BabyCareScene& s) { return dynamic_cast<BabyBath&>(s).bodySensor(); }},
+        {"babyCare", "tool_bottle",
+         [](BabyCareScene& s) { return dynamic_cast<BabyCare&>(s).mouthSensor(); }},
+    };
+    for (const Sensor& sensor : sensors) {
+        BabyCareScene& s = b.Enter(sensor.scene);
+        const Obj baby = sensor.of(s);
+        const engine::Bounds on = *baby->contentBounds();
+        // The carried sensor is a square placed by its top centre.
+        const double side = s.sensorRect()->contentBounds()->width();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sensor.scene) + ": " + c.name);
+            Vec2 at{on.centre().x, on.centre().y - side / 2};
+            if (c.side == Side::Left) at.x = on.xMin - c.gap - side / 2;
+            if (c.side == Side::Right) at.x = on.xMax + c.gap + side / 2;
+            if (c.side == Side::Above) at.y = on.yMin - c.gap - side;
+            if (c.side == Side::Below) at.y = on.yMax + c.gap;
+            b.CarrySensorTo(b.Tool(sensor.tool), at);
+            const engine::Bounds carried = *s.sensorRect()->contentBounds();
+            ASSERT_NEAR(carried.centre().x, at.x, 1e-9);
+            ASSERT_NEAR(carried.yMin, at.y, 1e-9);
+            EXPECT_EQ(s.CheckObjectCollision(s.sensorRect(), baby), c.meets);
+            EXPECT_EQ(s.CheckObjectCollision(baby, s.sensorRect()), c.meets);
+            b.Release(kAway);
+            b.rig().advance(200);
+        }
     }
 }
 

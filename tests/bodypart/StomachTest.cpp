@@ -283,6 +283,9 @@ struct LeaveCase {
     double after;      // ms from the drop (or the stitch) to leaving
     const char* gone;  // made by the step, gone after leaving
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class StomachLeaving : public Stomach, public ::testing::WithParamInterface<LeaveCase> {};
 

@@ -52,6 +52,9 @@ std::string Name(const Case& c) {
       << (c.patient == 0 ? "Unset" : std::to_string(c.patient));
     return s.str();
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 int ProcedureNumber(Scene s) {
     switch (s) {

@@ -119,6 +119,9 @@ struct HiddenCase {
     const char* name;
     int procedure;
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HiddenTool : public ::testing::TestWithParam<HiddenCase> {
   protected:
@@ -305,6 +308,9 @@ struct ArrowCase {
     // (time since shown, expected offset from the start in y, expected alpha)
     std::vector<std::tuple<double, double, double>> samples;
 };
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArrowForms : public ::testing::TestWithParam<ArrowCase> {};
 

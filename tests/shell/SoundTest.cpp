@@ -146,6 +146,9 @@ struct MuteCase {
     bool muted;
     double musicVolume;
 };
+void PrintTo(const MuteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MuteTest : public ::testing::TestWithParam<MuteCase> {};
 

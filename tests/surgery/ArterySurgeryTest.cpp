@@ -37,6 +37,9 @@ struct PlayCase {
     const char* scene;
     int patient;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.scene << " patient " << c.patient;
+}
 
 class ArteryPlayThrough : public ::testing::TestWithParam<PlayCase> {};
 
@@ -359,6 +362,9 @@ struct LeaveCase {
     const char* step;
     int taps;  // presses on the waiting scalpel after its drop
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.scene << " at " << c.step << ", presses: " << c.taps;
+}
 
 class ArteryLeave : public ::testing::TestWithParam<LeaveCase> {};
 
@@ -388,7 +394,10 @@ INSTANTIATE_TEST_SUITE_P(Surgery, ArteryLeave,
                          ::testing::Values(LeaveCase{"bypass", "scalpel2", 1},
                                            LeaveCase{"bypass", "tweezer", 0},
                                            LeaveCase{"transplant", "scalpel2", 3},
-                                           LeaveCase{"transplant", "scissors", 0}));
+                                           LeaveCase{"transplant", "scissors", 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + "_" + info.param.step;
+                         });
 
 }  // namespace
 }  // namespace medplay::testing

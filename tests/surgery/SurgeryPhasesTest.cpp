@@ -26,6 +26,9 @@ struct PatientCase {
     double maskX;
     const char* voice;
 };
+void PrintTo(const PatientCase& c, std::ostream* os) {
+    *os << "selectedChar " << (c.selected ? std::to_string(*c.selected) : "unset");
+}
 
 const PatientCase kPatients[] = {
     {std::nullopt, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, 0.745 * W, "painfree_male.mp3"},

@@ -4,10 +4,11 @@
 
 #include <map>
 
+#include "bodypart/bodypart.h"
 #include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
-#include "surgery/HeartEffects.h"
-#include "surgery/Premedication.h"
+#include "line/HeartEffects.h"
+#include "line/Premedication.h"
 
 namespace medplay {
 
@@ -26,119 +27,117 @@ std::vector<std::string> StepNames(const Steps& steps) {
     return names;
 }
 
-PhasedSettings Settings(const BodyPartSpec& spec) {
-    // The branches play their own sounds: only the placed drops get PLACE_SOUND.
+// The premedication's steps that the scene plays its way (the mask is the frame's own).
+std::vector<std::string> PremedicationSteps(const BodyPartForm& form) {
+    std::vector<std::string> steps;
+    for (const std::string& name : StepNames(form.steps)) {
+        if (Listed({"shot", "iv", "xray2"}, name)) steps.push_back(name);
+    }
+    return steps;
+}
+
+PhasedSettings Settings(const BodyPartForm& form) {
+    // The branches play their own sounds: only the premedication's placed drops get
+    // PLACE_SOUND from the frame.
+    const std::vector<std::string> premedication = PremedicationSteps(form);
     std::vector<std::string> quiet;
-    for (const std::string& name : StepNames(spec.steps)) {
-        if (!Listed(spec.placedDrops, name)) quiet.push_back(name);
+    for (const std::string& name : StepNames(form.steps)) {
+        if (!Listed(premedication, name) || !Listed(Premedication::PlacedDrops(), name)) {
+            quiet.push_back(name);
+        }
     }
     PhasedSettings settings{.onCreate = CreateRequest::Interstitial,
                             .stethoscopeTools = {"scalpel", "shot", "puss"},
                             .quietDrops = std::move(quiet),
-                            .phasePages = spec.phasePages};
-    if (spec.blinkingPatient) settings.faces = FacesPatient{.background = spec.backdrop};
+                            .phasePages = form.phasePages};
+    if (form.blinkingPatient) settings.faces = FacesPatient{.background = form.backdrop};
     return settings;
 }
 
-ModeProfile Profile(const BodyPartSpec& spec, const ContentTable* table) {
-    return {.sceneName = spec.scene,
+ModeProfile Profile(const BodyPartForm& form, const ContentTable* table) {
+    return {.sceneName = form.scene,
             .content = table,
             .sounds = &audiodata(),
-            .patients = spec.patientPlaces,
+            .patients = form.patientPlaces,
             .nextScene = "mainmenu"};
 }
 
 }  // namespace
 
-ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table) {
-    const TreatmentValues& v = spec.values;
+ProcedureDefinition BodyPartDefinition(const BodyPartForm& form, const ContentTable& table) {
+    const TreatmentValues& v = form.values;
     auto spot = [&](const char* name, Vec2 f, std::vector<std::string> tools) {
-        return FirstTarget{.name = name,
-                           .at = Placement{f.x * table.W_, f.y * table.H_},
-                           .tools = std::move(tools)};
+        return ToolTarget{.name = name,
+                          .at = Placement{f.x * table.W_, f.y * table.H_},
+                          .tools = std::move(tools)};
     };
     ProcedureDefinition def{
-        .StepList = spec.steps,
-        .toolTable = spec.tools,
-        .decorationTable = spec.decorations,
+        .StepList = form.steps,
+        .toolTable = form.tools,
+        .decorationTable = form.decorations,
         // The backdrop, then the decorations, then the patient.
         .decorationsBeneathPatient = true,
         .firstTargets =
-            !spec.spots.empty()
-                ? spec.spots
-                : std::vector<FirstTarget>{spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
-                                           spot("shotSpot", v.shotSpot, {"shot"}),
-                                           spot("xraySpot", v.xraySpot, {"xray"}),
-                                           spot("bandageSpot", v.bandageSpot, {"bandage"})},
+            !form.spots.empty()
+                ? form.spots
+                : std::vector<ToolTarget>{spot("siteSpot", v.siteSpot, {"betadine", "scalpel"}),
+                                          spot("shotSpot", v.shotSpot, {"shot"}),
+                                          spot("xraySpot", v.xraySpot, {"xray"}),
+                                          spot("bandageSpot", v.bandageSpot, {"bandage"})},
         .unlistedTools = ToolListener::None,
         .toolPageCount = 3,
         .finish = FinishAction::EndPage,
     };
-    for (const std::string& name : StepNames(spec.steps)) {
+    for (const std::string& name : StepNames(form.steps)) {
         def.listeners[name] = ToolListener::Drag;
     }
     return def;
 }
 
-BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
+BodyPartScene::BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartForm form,
                              const ContentTable* table)
-    : PhasedProcedureScene(ctx, shell, BodyPartDefinition(spec, *table), Profile(spec, table),
-                           Settings(spec)),
-      spec_(std::move(spec)),
-      stitching_(*this, *spec_.stitches) {
+    : PhasedProcedureScene(ctx, shell, BodyPartDefinition(form, *table), Profile(form, table),
+                           Settings(form)),
+      form_(std::move(form)),
+      premedication_(*this, PremedicationSteps(form_), form_.values.shot),
+      stitching_(*this, *form_.stitches) {
     using Branch = void (BodyPartScene::*)(const Obj&);
     static const std::map<std::string, Branch> kBranches = {
-        {"betadine", &BodyPartScene::SwabSite},  {"shot", &BodyPartScene::PainFreeShot},
-        {"scalpel", &BodyPartScene::SliceCut},   {"xray", &BodyPartScene::SlideXray},
-        {"tweezer", &BodyPartScene::TakeOut},    {"puss", &BodyPartScene::DrainPusSac},
-        {"bandage", &BodyPartScene::LayBandage}, {"ekg", &BodyPartScene::RunMonitor},
-        {"mask", &BodyPartScene::PutOnMask},
+        {"betadine", &BodyPartScene::SwabSite}, {"scalpel", &BodyPartScene::SliceCut},
+        {"xray", &BodyPartScene::SlideXray},    {"tweezer", &BodyPartScene::TakeOut},
+        {"puss", &BodyPartScene::DrainPusSac},  {"bandage", &BodyPartScene::LayBandage},
+        {"ekg", &BodyPartScene::RunMonitor},    {"mask", &BodyPartScene::PutOnMask},
     };
-    for (const std::string& name : StepNames(spec_.steps)) {
+    for (const std::string& name : StepNames(form_.steps)) {
         if (auto it = kBranches.find(name); it != kBranches.end()) {
             SetDropBranch(name,
                           [this, branch = it->second](const Obj& tool) { (this->*branch)(tool); });
         }
     }
     // The needle stays in the hand from point to point: the drag does not end.
-    SetStepBranch("sew", [this](const Obj&, engine::TouchEvent&) { stitching_.Reached(); });
+    SetBranch("sew", [this](const Obj&, engine::TouchEvent&) { stitching_.Reached(); });
 }
 
 Vec2 BodyPartScene::P(double fx, double fy) const {
     return {fx * content().W_, fy * content().H_};
 }
 
-int BodyPartScene::PainFreeVoice() const {
-    return patient() == 1 ? MAN_PAINFREE : WOMAN_PAINFREE;
-}
-
 // --- Building ---
 
 void BodyPartScene::BuildPatient(engine::Group& group) {
-    if (spec_.blinkingPatient) {
+    if (form_.blinkingPatient) {
         PhasedProcedureScene::BuildPatient(group);
         return;
     }
-    if (backdrop_) backdrop_->removeSelf();
-    if (patientGroup()) patientGroup()->removeSelf();
+    const engine::GroupRef patient = StartPatient(group, RecordPicture(form_.backdrop));
     const ContentTable& t = content();
-    if (spec_.backdrop != nullptr && t.*spec_.backdrop) {
-        backdrop_ = shell().CreateImage(*(t.*spec_.backdrop));
-        group.insert(backdrop_);
-    }
-    auto patient = engine().newGroup();
-    patient->name = "patientGroup";
-    patient->x = 0.5 * t.W_;
-    patient->y = 0.5 * t.H_;
-    body_ = engine().newImage(
-        "Images/patient/Trallis_Patient" + std::to_string(this->patient()) + "c.png", t.W_, t.H_);
+    body_ = engine().newImage(bodypart::FullBody(this->patient()), t.W_, t.H_);
     body_->name = "body";
     body_->isVisible = false;
     patient->insert(body_);
-    closeUp_ = engine().newImage(spec_.closeUp, t.W_, t.H_);
-    closeUp_->name = spec_.closeUpName;
+    closeUp_ = engine().newImage(form_.closeUp, t.W_, t.H_);
+    closeUp_->name = form_.closeUpName;
     patient->insert(closeUp_);
-    group.insert(patient);
     SetPatientFrames(patient, {body_});
 }
 
@@ -150,7 +149,7 @@ void BodyPartScene::AttachToolListeners() {
 }
 
 void BodyPartScene::MakeProblemPictures() {
-    const TreatmentValues& v = spec_.values;
+    const TreatmentValues& v = form_.values;
     nail_ = Picture(*baseGroup(), kNailPicture, kNailSize, P(v.nailAt), 1, kNailRotation);
     nail_->name = "nailPicture";
     sac_ = Picture(*baseGroup(), kPusSacPicture, kPusSacSize, P(v.pusSacAt));
@@ -181,6 +180,7 @@ void BodyPartScene::exit() {
         if (pic->exists()) pic->removeSelf();
     }
     stagePictures_.clear();
+    premedication_.RemoveSyringe();
     if (stitching_.stitchPoint() && stitching_.stitchPoint()->exists()) {
         stitching_.stitchPoint()->removeSelf();
     }
@@ -196,7 +196,7 @@ void BodyPartScene::SetBodyPartPhase(int phase, EnterPhase enter) {
 }
 
 void BodyPartScene::AtFullBlack() {
-    if (!spec_.fadeClearsOverlay) return;
+    if (!form_.fadeClearsOverlay) return;
     CancelTag("ekg");
     if (overlayGroup() && overlayGroup()->exists()) overlayGroup()->removeSelf();
 }
@@ -206,7 +206,7 @@ void BodyPartScene::FinishProcedure(const Obj& obj) {
     PhasedProcedureScene::FinishProcedure(obj);
     if (body_) body_->isVisible = true;
     if (closeUp_) closeUp_->isVisible = false;
-    if (spec_.blinkingPatient) ShowHappyFace(faces());
+    if (form_.blinkingPatient) ShowHappyFace(faces());
 }
 
 void BodyPartScene::OnToolOverTarget(const Obj& tool, engine::TouchEvent& e) {
@@ -242,8 +242,8 @@ void BodyPartScene::Wait(double ms, std::function<void()> then) {
 
 void BodyPartScene::SwabSite(const Obj& bottle) {
     bottle->xScale = bottle->yScale = kSwabScale;
-    MoveToContent(*bottle, P(spec_.values.swabStart));
-    WalkLegs(bottle, spec_.values.swabLegs, [this, bottle] {
+    MoveToContent(*bottle, P(form_.values.swabStart));
+    WalkLegs(bottle, form_.values.swabLegs, [this, bottle] {
         tween(bottle, {.alpha = 0,
                        .timeMs = kSwabFadeMs,
                        .onComplete =
@@ -272,44 +272,8 @@ void BodyPartScene::WalkLegs(const Obj& tool, const std::vector<SwabLeg>& legs,
     tween(tool, p);
 }
 
-void BodyPartScene::PainFreeShot(const Obj& syringe) {
-    const TreatmentValues& v = spec_.values;
-    PlaySound(PLACE_SOUND);
-    const Obj spot = syringe->fields<ToolFields>().targetArea;
-    const Vec2 at = spot ? ContentPosition(*spot) : P(v.shotSpot);
-    MoveToContent(*syringe, at);
-    syringe->isVisible = false;
-    auto picture = [this, &v, at](int i, Vec2 offset) {
-        const Obj pic = StagePicture(kShotPictures[i], kShotSizes[i]);
-        pic->name = "shotPicture" + std::to_string(i + 1);
-        pic->xScale = pic->yScale = v.shotScale;
-        pic->rotation = v.shotRotation;
-        MoveToContent(*pic, {at.x + offset.x, at.y + offset.y});
-        return pic;
-    };
-    const Obj first = picture(0, v.shot1Offset);
-    tween(syringe, {.timeMs = kShotWaitMs,
-                    .onComplete =
-                        [this, syringe, first, picture, &v] {
-                            first->removeSelf();
-                            const Obj second = picture(1, v.shot2Offset);
-                            PlaySound(PainFreeVoice());
-                            tween(second, {.alpha = 0,
-                                           .timeMs = kShotFadeMs,
-                                           .onComplete =
-                                               [this, syringe, second] {
-                                                   second->removeSelf();
-                                                   ReleaseTool(syringe);
-                                                   ListenToTool(syringe);
-                                                   CompleteStep(syringe);
-                                               },
-                                           .tag = "animations"});
-                        },
-                    .tag = "animations"});
-}
-
 void BodyPartScene::SliceCut(const Obj& scalpel) {
-    const TreatmentValues& v = spec_.values;
+    const TreatmentValues& v = form_.values;
     PlaySound(DRAG_SOUND);
     scalpel->xScale = scalpel->yScale = kScalpelScale;
     const Vec2 start = P(v.scalpelStart);
@@ -345,7 +309,7 @@ void BodyPartScene::SliceCut(const Obj& scalpel) {
 }
 
 void BodyPartScene::SlideXray(const Obj& device) {
-    const Vec2 end = P(spec_.values.xrayEnd);
+    const Vec2 end = P(form_.values.xrayEnd);
     const Vec2 now = ContentPosition(*device);
     tween(device, {.x = device->x + (end.x - now.x),
                    .y = device->y + (end.y - now.y),
@@ -361,8 +325,8 @@ void BodyPartScene::TakeOut(const Obj& tweezer) {
 }
 
 void BodyPartScene::RunMonitor(const Obj& monitor) {
-    const TreatmentValues& v = spec_.values;
-    const Obj spot = firstTarget("ekgSpot");
+    const TreatmentValues& v = form_.values;
+    const Obj spot = Target("ekgSpot");
     const Vec2 c = spot ? ContentPosition(*spot) : ContentPosition(*monitor);
     if (v.ekgScale > 0) monitor->xScale = monitor->yScale = v.ekgScale;
     if (v.ekgOnPatient && overlayGroup()) overlayGroup()->insert(monitor);
@@ -374,7 +338,7 @@ void BodyPartScene::RunMonitor(const Obj& monitor) {
         CancelTag("ekg");
         if (trace_) trace_->removeSelf();
         trace_.reset();
-        if (spec_.values.ekgOnPatient) {
+        if (form_.values.ekgOnPatient) {
             monitor->isVisible = false;
         } else {
             const ToolFields& f = monitor->fields<ToolFields>();
@@ -389,10 +353,8 @@ void BodyPartScene::RunMonitor(const Obj& monitor) {
 
 void BodyPartScene::PutOnMask(const Obj& mask) {
     mask->isVisible = false;
-    const double left = patient() > 1 ? kMaskLeft : 0;
-    const Vec2 at = P(kMaskAt);
     const Obj pic = Picture(*overlayGroup(), Premedication::kMask, Premedication::kMaskSize,
-                            {at.x - left, at.y});
+                            Premedication::MaskPlace(patient()));
     pic->name = "oxygenMask";
     CompleteStep(mask);
 }
@@ -434,8 +396,8 @@ void BodyPartScene::LayBandage(const Obj& bandage) {
     PlaySound(BANDAGE_SOUND);
     bandage->isVisible = false;
     engine::Group& into = phaseView() ? *phaseView() : MakePhaseView();
-    const Obj pic = Picture(into, kBandagePicture, kBandageSize, P(spec_.values.bandageAt),
-                            spec_.values.bandageScale);
+    const Obj pic = Picture(into, kBandagePicture, kBandageSize, P(form_.values.bandageAt),
+                            form_.values.bandageScale);
     pic->name = "bandagePicture";
     CompleteStep(bandage);
 }

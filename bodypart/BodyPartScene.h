@@ -10,6 +10,7 @@
 #include "bodypart/Stitching.h"
 #include "content/StitchOffsets.h"
 #include "line/PhasedProcedureScene.h"
+#include "line/Premedication.h"
 
 namespace medplay {
 
@@ -25,10 +26,8 @@ struct TreatmentValues {
     engine::Vec2 swabStart;
     std::vector<SwabLeg> swabLegs;
     // The two syringe pictures of the pain-free shot, placed from shotSpot.
-    double shotScale = 0.75;
-    double shotRotation = 180;
-    engine::Vec2 shot1Offset{0, -100};
-    engine::Vec2 shot2Offset{0, -80};
+    PainFreeShotForm shot{
+        .scale = 0.75, .rotation = 180, .firstOffset = {0, -100}, .secondOffset = {0, -80}};
     engine::Vec2 scalpelStart, cutAt;
     double slideDx = 0;  // from the scalpel's start
     double slideEndY = 0.8;
@@ -50,7 +49,7 @@ struct TreatmentValues {
 };
 
 // One scene of the frame, as data.
-struct BodyPartSpec {
+struct BodyPartForm {
     std::string scene;
     Steps steps;
     const RecordList ContentTable::*tools = nullptr;
@@ -66,11 +65,9 @@ struct BodyPartSpec {
     // backdrop record.
     bool blinkingPatient = false;
     // The target spots; empty: siteSpot, shotSpot, xraySpot and bandageSpot of the values.
-    std::vector<FirstTarget> spots;
+    std::vector<ToolTarget> spots;
     // The places of the spots that follow the patient number, entry n - 1 for patient n.
     std::vector<PatientArt> patientPlaces;
-    // The drops for which the frame plays PLACE_SOUND; the others play their own sounds.
-    std::vector<std::string> placedDrops;
     // The limb close-up over the hidden full-body picture, and its field name.
     std::string closeUp;
     std::string closeUpName;
@@ -91,16 +88,10 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr engine::Vec2 kPusSacSize{85.5, 114.3};
     static constexpr const char* kCutPicture = "Images/problems/Trallis_Cut_Slice.png";
     static constexpr engine::Vec2 kCutSize{125, 285};
-    static constexpr const char* kShotPictures[] = {"Images/tools/Trallis_Tool_Syringe1.png",
-                                                    "Images/tools/Trallis_Tool_Syringe2.png"};
-    static constexpr engine::Vec2 kShotSizes[] = {{135, 736}, {162, 628}};
     static constexpr const char* kDrainedPicture = "Images/tools/Trallis_PussSyringe1.png";
     static constexpr engine::Vec2 kDrainedSize{77.7, 222};
     static constexpr const char* kBandagePicture = "Images/tools/Trallis_Tool_Bandage1.png";
     static constexpr engine::Vec2 kBandageSize{273, 274};
-    static constexpr engine::Vec2 kMaskAt{0.745, 0.45};
-    // Patients 2 and 3 wear the mask this much further left.
-    static constexpr double kMaskLeft = 10;
     static constexpr double kEkgMs = 4500;
     static constexpr engine::Vec2 kEkgFromSpot{60, 60};
     // The laser's beam, in the knee and the ear.
@@ -111,8 +102,6 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr double kScalpelScale = 2;
     static constexpr double kLegMs = 500;
     static constexpr double kSwabFadeMs = 300;
-    static constexpr double kShotWaitMs = 1500;
-    static constexpr double kShotFadeMs = 800;
     static constexpr double kSliceMs = 1000;
     static constexpr double kCutFadeMs = 300;
     static constexpr double kXraySlideMs = 500;
@@ -121,7 +110,7 @@ class BodyPartScene : public PhasedProcedureScene {
     static constexpr double kDrainedFadeMs = 300;
     static constexpr double kDrainAbove = 60;  // the syringe above the sac's centre
 
-    BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartSpec spec,
+    BodyPartScene(const engine::SceneContext& ctx, Shell& shell, BodyPartForm form,
                   const ContentTable* table);
 
     // The backdrop, then the full-body picture (hidden) under the limb close-up; or the
@@ -135,7 +124,6 @@ class BodyPartScene : public PhasedProcedureScene {
 
     // --- The shared treatment branches, run once the drag has ended. ---
     void SwabSite(const engine::Obj& bottle);
-    void PainFreeShot(const engine::Obj& syringe);
     void SliceCut(const engine::Obj& scalpel);
     void SlideXray(const engine::Obj& device);
     // The tweezer takes its target away (the nail, the keys).
@@ -146,8 +134,6 @@ class BodyPartScene : public PhasedProcedureScene {
     void DrainPusSac(const engine::Obj& syringe);
     void LayBandage(const engine::Obj& bandage);
 
-    // The patient's own voice line of the shot.
-    int PainFreeVoice() const;
     // The content point (fx W, fy H).
     engine::Vec2 P(double fx, double fy) const;
     engine::Vec2 P(engine::Vec2 f) const { return P(f.x, f.y); }
@@ -155,7 +141,9 @@ class BodyPartScene : public PhasedProcedureScene {
     // has not.
     engine::Obj StagePicture(const std::string& path, engine::Vec2 size);
 
-    const BodyPartSpec& spec() const { return spec_; }
+    const BodyPartForm& form() const { return form_; }
+    // The pain-free shot, and the IV and monitor where the steps name them.
+    const Premedication& premedication() const { return premedication_; }
     Stitching& stitching() { return stitching_; }
     const Stitching& stitching() const { return stitching_; }
     const engine::Obj& cutPicture() const { return cut_; }
@@ -164,7 +152,6 @@ class BodyPartScene : public PhasedProcedureScene {
     const engine::Obj& pusSac() const { return sac_; }
     const engine::Obj& body() const { return body_; }
     const engine::Obj& closeUpPicture() const { return closeUp_; }
-    const engine::Obj& backdropPicture() const { return backdrop_; }
     // The EKG trace while the monitor runs, else null.
     const engine::GroupRef& ekgTrace() const { return trace_; }
 
@@ -183,7 +170,7 @@ class BodyPartScene : public PhasedProcedureScene {
     // A new phaseView whose backdrop is the full-content picture, named `name`.
     engine::Group& ShowView(const std::string& picture, const std::string& name);
     // A new phaseView holding the second picture of the limb.
-    engine::Group& ShowSecondView() { return ShowView(spec_.secondView, "secondView"); }
+    engine::Group& ShowSecondView() { return ShowView(form_.secondView, "secondView"); }
     // The phase-2 move of the nail and the sac above everything, the sac shown.
     void RaiseNailAndSac();
     // The syringe held above the sac, then both hidden and the used syringe shown on the stage
@@ -201,22 +188,22 @@ class BodyPartScene : public PhasedProcedureScene {
     void AtFullBlack();
 
   private:
-    const BodyPartSpec spec_;
+    const BodyPartForm form_;
+    Premedication premedication_;
     Stitching stitching_;
     engine::Obj cut_;
     engine::Obj nail_;
     engine::Obj sac_;
     engine::Obj body_;
     engine::Obj closeUp_;
-    engine::Obj backdrop_;
     std::vector<engine::Obj> stagePictures_;
     engine::GroupRef trace_;
 };
 
-// The definition, profile and settings the frame takes from a spec.
-ProcedureDefinition BodyPartDefinition(const BodyPartSpec& spec, const ContentTable& table);
+// The definition, profile and settings the frame takes from a form.
+ProcedureDefinition BodyPartDefinition(const BodyPartForm& form, const ContentTable& table);
 
-// A factory of scene T (a BodyPartScene built from its BodyPartSpec and a table); the table is
+// A factory of scene T (a BodyPartScene built from its BodyPartForm and a table); the table is
 // data() unless a test passes another.
 template <class T>
 engine::SceneFactory BodyPartFactory(Shell& shell, const ContentTable* table) {

@@ -57,7 +57,7 @@ void Stitching::Advance(int reached) {
     engine::MoveToContent(*point, {at.x + o.dx, at.y + o.dy});
     stitchPoint_ = point;
     if (!sew) return;
-    const double gap = s.spec().stitchGapMs;
+    const double gap = s.form().stitchGapMs;
     if (n == 1 || gap <= 0) {
         Give(sew, point, n);
         return;

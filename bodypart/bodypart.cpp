@@ -3,7 +3,7 @@
 
 #include "content/data.h"
 #include "content/manifest.h"
-#include "surgery/Premedication.h"
+#include "line/Premedication.h"
 
 namespace medplay {
 
@@ -13,7 +13,7 @@ std::string FullBody(int n) {
     return "Images/patient/Trallis_Patient" + std::to_string(n) + "c.png";
 }
 
-FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools) {
+ToolTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools) {
     const ContentTable& t = data();
     return {.name = name, .at = Placement{f.x * t.W_, f.y * t.H_}, .tools = std::move(tools)};
 }
@@ -51,9 +51,9 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     using S = BodyPartScene;
     const ContentTable& t = data();
     for (int n = 1; n <= 3; ++n) AddPicture(out, bodypart::FullBody(n), t.W_, t.H_);
-    for (const BodyPartSpec& spec : {HandSpec(), FootSpec(), KneeSpec()}) {
-        AddPicture(out, spec.closeUp, t.W_, t.H_);
-        AddPicture(out, spec.secondView, t.W_, t.H_);
+    for (const BodyPartForm& form : {HandForm(), FootForm(), KneeForm()}) {
+        AddPicture(out, form.closeUp, t.W_, t.H_);
+        AddPicture(out, form.secondView, t.W_, t.H_);
     }
     AddPicture(out, S::kNailPicture, S::kNailSize.x, S::kNailSize.y);
     AddPicture(out, S::kPusSacPicture, S::kPusSacSize.x, S::kPusSacSize.y);
@@ -61,13 +61,10 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out) {
     for (int n = 1; n <= Stitching::kPoints / 2; ++n) {
         AddPicture(out, Stitching::StitchPicture(n), S::kCutSize.x, S::kCutSize.y);
     }
-    for (int i = 0; i < 2; ++i) {
-        AddPicture(out, S::kShotPictures[i], S::kShotSizes[i].x, S::kShotSizes[i].y);
-    }
+    Premedication::AddAssets(out);
     AddPicture(out, S::kDrainedPicture, S::kDrainedSize.x, S::kDrainedSize.y);
     AddPicture(out, S::kBandagePicture, S::kBandageSize.x, S::kBandageSize.y);
     AddPicture(out, S::kBeamPicture, S::kBeamSize.x, S::kBeamSize.y);
-    AddPicture(out, Premedication::kMask, Premedication::kMaskSize.x, Premedication::kMaskSize.y);
     AddKneeAssets(out);
     AddHeartAssets(out);
     AddEarAssets(out);

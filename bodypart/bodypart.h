@@ -21,13 +21,13 @@ void AddBodyPartAssets(std::vector<AssetEntry>& out);
 engine::SceneFactory BodyPartSceneFactory(Shell& shell, const std::string& scene,
                                           const ContentTable* table);
 // The scene's table of the frame, values included.
-BodyPartSpec HandSpec();
-BodyPartSpec FootSpec();
-BodyPartSpec KneeSpec();
-BodyPartSpec HeartSpec();
-BodyPartSpec EarSpec();
-BodyPartSpec SinusSpec();
-BodyPartSpec StomachSpec();
+BodyPartForm HandForm();
+BodyPartForm FootForm();
+BodyPartForm KneeForm();
+BodyPartForm HeartForm();
+BodyPartForm EarForm();
+BodyPartForm SinusForm();
+BodyPartForm StomachForm();
 
 engine::SceneFactory HandFactory(Shell& shell, const ContentTable* table);
 engine::SceneFactory FootFactory(Shell& shell, const ContentTable* table);
@@ -53,7 +53,7 @@ TreatmentValues HandValues();
 std::string FullBody(int n);
 
 // A target spot at (f.x W, f.y H) of the standard table, the first target of the tools.
-FirstTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools = {});
+ToolTarget Spot(const char* name, engine::Vec2 f, std::vector<std::string> tools = {});
 // The places of "shotSpot" (at shot) and "ivSpot" (at iv), fractions of W and H, for
 // patients 1 to 3: for patients 2 and 3 the shot spot lies 30 further right and the IV spot
 // 50 higher.

@@ -10,7 +10,7 @@ namespace medplay {
 using engine::Obj;
 
 Ear::Ear(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-    : BodyPartScene(ctx, shell, EarSpec(), table), cleaning_(*this) {
+    : BodyPartScene(ctx, shell, EarForm(), table), cleaning_(*this) {
     SetDropBranch("camera", [this](const Obj& camera) {
         camera->isVisible = false;
         CompleteStep(camera);
@@ -45,7 +45,7 @@ void Ear::exit() {
     BodyPartScene::exit();
 }
 
-BodyPartSpec EarSpec() {
+BodyPartForm EarForm() {
     return {.scene = "ear",
             .steps = {{"mask"}, {"camera"}},
             .tools = &ContentTable::EAR_TOOLS,
@@ -54,9 +54,9 @@ BodyPartSpec EarSpec() {
             .phasePages = {1, 1},
             .fadeClearsOverlay = true,
             .blinkingPatient = true,
-            .spots = {FirstTarget{.name = "maskSpot",
-                                  .at = Placement{0.5 * data().W_, 0.26 * data().H_},
-                                  .tools = {"mask"}}}};
+            .spots = {ToolTarget{.name = "maskSpot",
+                                 .at = Placement{0.5 * data().W_, 0.26 * data().H_},
+                                 .tools = {"mask"}}}};
 }
 
 engine::SceneFactory EarFactory(Shell& shell, const ContentTable* table) {

@@ -14,7 +14,7 @@ constexpr double kCutRotation = 30;
 class Foot : public BodyPartScene {
   public:
     Foot(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, FootSpec(), table) {
+        : BodyPartScene(ctx, shell, FootForm(), table) {
         SetBodyPartPhase(2, [this](const Obj& device) {
             ShowSecondView();
             if (device) device->isVisible = false;
@@ -33,16 +33,13 @@ class Foot : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec FootSpec() {
+BodyPartForm FootForm() {
     TreatmentValues v = bodypart::HandValues();
     v.siteSpot = {0.45, 0.6};
     v.swabStart = {0.4, 0.75};
     v.swabLegs = {{.x = 0.9}, {0.5, 0.85}, {.x = 0.9}};
     v.shotSpot = {0.3, 0.55};
-    v.shotScale = 0.25;
-    v.shotRotation = 0;
-    v.shot1Offset = {0, 100};
-    v.shot2Offset = {0, 90};
+    v.shot = {.firstOffset = {0, 100}, .secondOffset = {0, 90}};
     v.nailAt = {0.65, 0.5};
     v.pusSacAt = {0.65, 0.625};
     return {.scene = "foot",

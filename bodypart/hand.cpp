@@ -11,7 +11,7 @@ using engine::Obj;
 class Hand : public BodyPartScene {
   public:
     Hand(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, HandSpec(), table) {
+        : BodyPartScene(ctx, shell, HandForm(), table) {
         SetBodyPartPhase(2, [this](const Obj& device) {
             ShowSecondView();
             if (cutPicture()) cutPicture()->isVisible = false;
@@ -47,7 +47,7 @@ TreatmentValues HandValues() {
 
 }  // namespace bodypart
 
-BodyPartSpec HandSpec() {
+BodyPartForm HandForm() {
     return {
         .scene = "hand",
         .steps = {{"betadine", "shot", "scalpel", "tweezer", "xray"}, {"puss"}, {"sew", "bandage"}},

@@ -5,8 +5,7 @@
 #include "content/audiodata.h"
 #include "content/data.h"
 #include "content/manifest.h"
-#include "surgery/HeartEffects.h"
-#include "surgery/Premedication.h"
+#include "line/HeartEffects.h"
 
 namespace medplay {
 
@@ -30,7 +29,7 @@ constexpr double kTubeScale = 2;
 class Heart : public BodyPartScene {
   public:
     Heart(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, HeartSpec(), table), premedication_(*this, {"iv", "xray2"}) {
+        : BodyPartScene(ctx, shell, HeartForm(), table) {
         SetDropBranch("prong", [this](const Obj& tool) { Clamp(tool); });
         SetDropBranch("scissors", [this](const Obj& tool) {
             OntoValve(tool);
@@ -53,14 +52,14 @@ class Heart : public BodyPartScene {
         SetBodyPartPhase(2, [this](const Obj& device) {
             ShowSecondView();
             if (device) device->isVisible = false;
-            toolTray().SetTarget("scalpel", firstTarget("siteSpot"));
+            toolTray().SetTarget("scalpel", Target("siteSpot"));
         });
         SetBodyPartPhase(3, [this](const Obj&) {
             engine::Group& view = ShowView(kValveView, "valveView");
             if (cutPicture()) cutPicture()->isVisible = false;
             valve_ = Picture(view, kValvePicture, kValveSize, P(kValveAt));
             valve_->name = "damagedValve";
-            toolTray().SetTarget("prong", firstTarget("clampSpot"));
+            toolTray().SetTarget("prong", Target("clampSpot"));
             // The valve stays the target once it is cut out and hidden.
             for (const char* name : {"scissors", "tube", "gel"}) toolTray().SetTarget(name, valve_);
         });
@@ -68,7 +67,7 @@ class Heart : public BodyPartScene {
             engine::Group& view = ShowSecondView();
             MoveInto(view, cutPicture());
             stitching().Start();
-            toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
+            toolTray().SetTarget("bandage", Target("bandageSpot"));
             for (const char* name : {"prong", "tube"}) {
                 if (const Obj tool = tray().Find(name)) tool->isVisible = false;
             }
@@ -78,7 +77,6 @@ class Heart : public BodyPartScene {
 
     const Obj& valve() const { return valve_; }
     const Obj& clamp() const { return clamp_; }
-    const Premedication& premedication() const { return premedication_; }
 
   protected:
     // The heart has no nail or pus sac.
@@ -101,23 +99,20 @@ class Heart : public BodyPartScene {
         CompleteStep(prong);
     }
 
-    Premedication premedication_;
     Obj valve_;
     Obj clamp_;
 };
 
 }  // namespace
 
-BodyPartSpec HeartSpec() {
+BodyPartForm HeartForm() {
     using bodypart::Spot;
     TreatmentValues v = bodypart::HandValues();
     v.siteSpot = {0.55, 0.38};
     v.shotSpot = {0.3, 0.55};
     v.xraySpot = {0.45, 0.5};
     v.bandageSpot = {0.485, 0.38};
-    v.shotScale = 0.25;
-    v.shotRotation = 0;
-    v.shot1Offset = v.shot2Offset = {0, 50};
+    v.shot = {};
     v.scalpelStart = {0.45, 0.4};
     v.cutAt = {0.5, 0.4};
     v.slideDx = -20;
@@ -143,7 +138,6 @@ BodyPartSpec HeartSpec() {
                       Spot("clampSpot", {0.7, 0.2}),
                       Spot("bandageSpot", v.bandageSpot)},
             .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
-            .placedDrops = {"iv"},
             .secondView = kChestView,
             .values = v};
 }
@@ -155,7 +149,6 @@ engine::SceneFactory HeartFactory(Shell& shell, const ContentTable* table) {
 void AddHeartAssets(std::vector<AssetEntry>& out) {
     const ContentTable& t = data();
     AddFacesAssets(FacesPatient{}, t.W_, t.H_, out);
-    Premedication::AddAssets(out);
     AddHeartEffectAssets(out);
     AddPicture(out, kChestView, t.W_, t.H_);
     AddPicture(out, kValveView, t.W_, t.H_);

@@ -36,7 +36,7 @@ constexpr double kCrackFadeMs = 3000;
 class Knee : public BodyPartScene {
   public:
     Knee(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, KneeSpec(), table) {
+        : BodyPartScene(ctx, shell, KneeForm(), table) {
         SetDropBranch("laser", [this](const Obj& laser) { LaserBoneCrack(laser); });
         SetBodyPartPhase(2, [this](const Obj& device) {
             engine::Group& view = ShowSecondView();
@@ -137,7 +137,7 @@ class Knee : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec KneeSpec() {
+BodyPartForm KneeForm() {
     TreatmentValues v = bodypart::HandValues();
     v.scalpelStart = {0.52, 0.5};
     v.cutAt = {0.55, 0.5};

@@ -3,8 +3,8 @@
 // close-up; the cut sewn and a nose bandage that the happy patient still wears at the end.
 #include "bodypart/bodypart.h"
 #include "content/audiodata.h"
+#include "content/data.h"
 #include "content/manifest.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -13,7 +13,6 @@ namespace {
 using engine::Obj;
 using engine::Vec2;
 
-constexpr Vec2 kHeadSize{768, 1136};
 constexpr const char* kBonePicture = "Images/problems/Trallis_NoseBone4.png";
 constexpr const char* kSetBonePicture = "Images/problems/Trallis_NoseBone2.png";
 constexpr Vec2 kBoneSize{142, 169};
@@ -44,7 +43,7 @@ const std::vector<SwabLeg>& TweezerLegs() {
 class Sinus : public BodyPartScene {
   public:
     Sinus(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, SinusSpec(), table), premedication_(*this, {"iv"}) {
+        : BodyPartScene(ctx, shell, SinusForm(), table) {
         SetDropBranch("xray", [this](const Obj& device) {
             device->toFront();
             SlideXray(device);
@@ -55,7 +54,7 @@ class Sinus : public BodyPartScene {
         SetBodyPartPhase(2, [this](const Obj& finisher) {
             ShowHead('b');
             if (finisher) finisher->isVisible = false;
-            toolTray().SetTarget("scalpel", firstTarget("scalpelSpot"));
+            toolTray().SetTarget("scalpel", Target("scalpelSpot"));
         });
         SetBodyPartPhase(3, [this](const Obj&) {
             engine::Group& view = ShowHead('c');
@@ -71,7 +70,7 @@ class Sinus : public BodyPartScene {
         SetBodyPartPhase(4, [this](const Obj&) {
             MoveInto(ShowHead('b'), cutPicture());
             stitching().Start();
-            toolTray().SetTarget("bandage", firstTarget("bandageSpot"));
+            toolTray().SetTarget("bandage", Target("bandageSpot"));
         });
     }
 
@@ -131,12 +130,11 @@ class Sinus : public BodyPartScene {
         PlaySound(BANDAGE_SOUND);
         bandage->isVisible = false;
         bandage_ = Picture(*phaseLayer(), kNoseBandagePicture, kNoseBandageSize, P(kNoseBandageAt),
-                           spec().values.bandageScale);
+                           form().values.bandageScale);
         bandage_->name = "noseBandage";
         CompleteStep(bandage);
     }
 
-    Premedication premedication_;
     Obj bone_;
     Obj sac_;
     Obj bandage_;
@@ -144,12 +142,9 @@ class Sinus : public BodyPartScene {
 
 }  // namespace
 
-BodyPartSpec SinusSpec() {
+BodyPartForm SinusForm() {
     const TreatmentValues v{.shotSpot = {0.3, 0.55},
-                            .shotScale = 0.25,
-                            .shotRotation = 0,
-                            .shot1Offset = {0, 50},
-                            .shot2Offset = {0, 50},
+                            .shot = {},
                             .scalpelStart = {0.475, 0.55},
                             .cutAt = {0.505, 0.56},
                             .slideDx = -20,
@@ -170,7 +165,6 @@ BodyPartSpec SinusSpec() {
                   Spot("scalpelSpot", {0.5, 0.5}),
                   Spot("bandageSpot", {0.485, 0.475})},
         .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
-        .placedDrops = {"iv"},
         .values = v};
 }
 
@@ -180,8 +174,7 @@ engine::SceneFactory SinusFactory(Shell& shell, const ContentTable* table) {
 
 void AddSinusAssets(std::vector<AssetEntry>& out) {
     for (int n = 1; n <= 3; ++n) {
-        for (char form : {'b', 'c'})
-            AddPicture(out, HeadPicture(n, form), kHeadSize.x, kHeadSize.y);
+        for (char form : {'b', 'c'}) AddPicture(out, HeadPicture(n, form), data().W_, data().H_);
     }
     AddPicture(out, kBonePicture, kBoneSize.x, kBoneSize.y);
     AddPicture(out, kSetBonePicture, kBoneSize.x, kBoneSize.y);

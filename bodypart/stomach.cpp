@@ -4,7 +4,6 @@
 #include "bodypart/bodypart.h"
 #include "content/data.h"
 #include "content/manifest.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -32,7 +31,7 @@ constexpr double kStitchGapMs = 500;
 class Stomach : public BodyPartScene {
   public:
     Stomach(const engine::SceneContext& ctx, Shell& shell, const ContentTable* table)
-        : BodyPartScene(ctx, shell, StomachSpec(), table), premedication_(*this, {"iv"}) {
+        : BodyPartScene(ctx, shell, StomachForm(), table) {
         SetDropBranch("prong", [this](const Obj& tool) { HoldOpen(tool); });
         SetBodyPartPhase(2, [this](const Obj&) { ShowView(kBellyView, "bellyView"); });
         SetBodyPartPhase(3, [this](const Obj&) {
@@ -68,16 +67,15 @@ class Stomach : public BodyPartScene {
         CompleteStep(prong);
     }
 
-    Premedication premedication_;
     Obj keys_;
 };
 
 }  // namespace
 
-BodyPartSpec StomachSpec() {
+BodyPartForm StomachForm() {
     using bodypart::Spot;
     // The foot's small upright syringe at the same spot.
-    TreatmentValues v = FootSpec().values;
+    TreatmentValues v = FootForm().values;
     v.swabStart = {0.4, 0.45};
     v.swabLegs = {{.y = 0.65}, {0.5, 0.45}, {.y = 0.65}, {0.6, 0.45}, {.y = 0.65}};
     v.scalpelStart = {0.45, 0.5};
@@ -105,7 +103,6 @@ BodyPartSpec StomachSpec() {
                       Spot("siteSpot", {0.45, 0.5}, {"betadine", "scalpel", "prong"}),
                       Spot("bandageSpot", {0.45, 0.5}, {"bandage"})},
             .patientPlaces = bodypart::ShotAndIvPlaces(v.shotSpot),
-            .placedDrops = {"iv"},
             .stitchGapMs = kStitchGapMs,
             .values = v};
 }

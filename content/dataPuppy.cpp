@@ -104,6 +104,7 @@ void AddPuppyTables(ContentTable& t) {
     t.ultrasoundBG = Backdrop(t, us + "Tuvash_UltrasoundBG.png");
     // A column of small things at the left edge, the clock and the monitor's stand at the
     // right, the cuff on the mother's foreleg; IDX_CUFF (7) and IDX_MONITOR name the last two.
+    // The monitor stands at the top, clear of the tall mothers' heads.
     t.ULTRASOUND_OBJ = {
         Thing("poster", us + "Tuvash_Poster.png", 120, 100, 70, 160),
         Thing("cabinet", us + "Tuvash_Cabinet.png", 120, 200, 70, 330),
@@ -112,7 +113,7 @@ void AddPuppyTables(ContentTable& t) {
         Thing("bin", us + "Tuvash_Bin.png", 90, 100, 70, 880),
         Thing("clock", us + "Tuvash_Clock.png", 80, 80, 720, 440),
         Thing("cuff", us + "Tuvash_BPCuff.png", 150, 110, 230, 760),
-        Thing("monitorStand", us + "Tuvash_MonitorStand.png", 120, 300, 600, 470),
+        Thing("monitorStand", us + "Tuvash_MonitorStand.png", 120, 300, 600, 450),
     };
     t.IDX_MONITOR = 8;
     t.ULTRASOUND_TOOLS = {
@@ -125,7 +126,7 @@ void AddPuppyTables(ContentTable& t) {
          .W = 500,
          .H = 300,
          .X = 510,
-         .Y = 215,
+         .Y = 150,
          .NAME = "monitor",
          .page = 1},
         RowTool("stethescope", Tool("Tuvash_Tools_Stetho1.png"), 100, 120, 0.22 * W, 2),

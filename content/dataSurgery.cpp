@@ -90,7 +90,8 @@ void AddSurgeryTables(ContentTable& t) {
     t.BYPASS_OBJ = {Lamp(t)};
     t.BYPASS_TOOLS =
         ChestSurgeryTools(t, {RowTool(t, "scalpel2", "Kestrin_Scalpel.png", 40, 150, 0.14, 3),
-                              RowTool(t, "tube", "Kestrin_GraftTube.png", 60, 140, 0.38, 3),
+                              // Laid at 2.8 times its size, it reaches from one cut to the other.
+                              RowTool(t, "tube", "Kestrin_GraftTube.png", 130, 190, 0.38, 3),
                               RowTool(t, "sew2", "Kestrin_SutureNeedle.png", 90, 90, 0.62, 3),
                               RowTool(t, "tweezer", "Kestrin_Tweezer.png", 40, 150, 0.86, 3)});
 

@@ -4,6 +4,7 @@
 #include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
+#include "procedures/BothModes.h"
 #include "procedures/CommonSteps.h"
 #include "procedures/ProcedureAssets.h"
 
@@ -33,19 +34,18 @@ IvMedicationScene::IvMedicationScene(const engine::SceneContext& ctx, Shell& she
     : ProcedureScene(ctx, shell, std::move(definition), std::move(profile)),
       rub(*this),
       variant_(std::move(variant)) {
-    SetStepBranch("needle",
-                  [this](const engine::Obj& needle, engine::TouchEvent&) { PlaceNeedle(needle); });
-    SetStepBranch(variant_.bagTool,
-                  [this](const engine::Obj& bag, engine::TouchEvent&) { PlaceBag(bag); });
-    SetStepBranch("adapter", [this](const engine::Obj& adapter, engine::TouchEvent&) {
-        PlaceAdapter(adapter);
-    });
-    SetStepBranch("medicine", [this](const engine::Obj& medicine, engine::TouchEvent&) {
+    SetBranch("needle",
+              [this](const engine::Obj& needle, engine::TouchEvent&) { PlaceNeedle(needle); });
+    SetBranch(variant_.bagTool,
+              [this](const engine::Obj& bag, engine::TouchEvent&) { PlaceBag(bag); });
+    SetBranch("adapter",
+              [this](const engine::Obj& adapter, engine::TouchEvent&) { PlaceAdapter(adapter); });
+    SetBranch("medicine", [this](const engine::Obj& medicine, engine::TouchEvent&) {
         EndDrag(medicine);
         MoveToContent(*medicine, At(0.282, 0.21));
         MedicineRub(medicine);
     });
-    SetStepBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
+    SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
         PlaceCottonPatch(*this, copy, At(0.45, 0.62), kPatchScale);
         tween(copy, {.timeMs = kCottonWaitMs,
                      .onComplete = [this, copy] { CompleteStep(copy); },
@@ -217,13 +217,13 @@ void AddIvMedicationAssets(std::vector<AssetEntry>& out) {
     using S = IvMedicationScene;
     for (const IvMedicationName& n : kIvMedications) {
         AddDefinitionAssets(IvMedicationDefinition(n.bagTool), out);
-        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            AddProfileAssets(IvMedicationProfile(n, mode), out);
+        const auto profileOf = [&n](PlayMode mode) { return IvMedicationProfile(n, mode); };
+        AddBothModesAssets(profileOf, out, [&n](const ModeProfile&, PlayMode mode, auto& into) {
             const IvMedicationVariant v = Variant(n, mode);
             for (const std::string& frame : {v.bagFrameA, v.bagFrameB}) {
-                AddPicture(out, frame, S::kBagWidth, S::kBagHeight);
+                AddPicture(into, frame, S::kBagWidth, S::kBagHeight);
             }
-        }
+        });
     }
     AddPicture(out, S::kVeinPicture, S::kVeinWidth, S::kVeinHeight);
     AddPicture(out, S::kNeedlePicture, S::kNeedleWidth, S::kNeedleHeight);
@@ -233,16 +233,15 @@ void AddIvMedicationAssets(std::vector<AssetEntry>& out) {
 
 void RegisterIvMedicationScenes(Shell& shell) {
     for (const IvMedicationName& n : kIvMedications) {
-        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            ModeProfile profile = IvMedicationProfile(n, mode);
-            const std::string name = profile.sceneName;
-            shell.engine().scenes().registerScene(
-                name,
-                [&shell, def = IvMedicationDefinition(n.bagTool), profile = std::move(profile),
-                 variant = Variant(n, mode)](const engine::SceneContext& ctx) {
+        RegisterBothModes(
+            shell, [&n](PlayMode mode) { return IvMedicationProfile(n, mode); },
+            [&shell, &n](ModeProfile profile, PlayMode mode) -> engine::SceneFactory {
+                return [&shell, def = IvMedicationDefinition(n.bagTool),
+                        profile = std::move(profile),
+                        variant = Variant(n, mode)](const engine::SceneContext& ctx) {
                     return std::make_unique<IvMedicationScene>(ctx, shell, def, profile, variant);
-                });
-        }
+                };
+            });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
+#include "procedures/BothModes.h"
 #include "procedures/ProcedureAssets.h"
 
 namespace medplay {
@@ -20,9 +21,6 @@ constexpr double kTableHeight = 598;
 constexpr double kTableScale = 0.5;
 constexpr const char* kDrinkFramePrefix = "Images/pamper/drink";
 constexpr double kMouthAlpha = 0.01;
-
-constexpr double W = 768;
-constexpr double H = 1136;
 
 // Patient n at entry n - 1; a mouth centre and the drink point beside it.
 PatientArt EatPatient(int n, bool vaccine, engine::Vec2 mouth, engine::Vec2 drink) {
@@ -81,21 +79,22 @@ void AddEatAssets(std::vector<AssetEntry>& out) {
         if (button) AddPicture(out, button->IMG, button->W.value_or(0), button->H.value_or(0));
     }
     AddPicture(out, kTablePicture, kTableWidth, kTableHeight);
-    for (const bool vaccine : {false, true}) {
-        const ModeProfile profile = EatProfile(vaccine);
-        AddProfileAssets(profile, out);
+    AddBothModesAssets(EatProfile, out, [](const ModeProfile& profile, PlayMode, auto& into) {
         // The drinking pictures are drawn at the drink's own size.
         for (const LayoutRecord& r : profile.content->EAT_TOOLS) {
             if (r.NAME != "drink") continue;
             for (int n = 2; n <= 1 + EatScene::kDrinkFrames; ++n) {
-                AddPicture(out, kDrinkFramePrefix + std::to_string(n) + ".png", r.W.value_or(0),
+                AddPicture(into, kDrinkFramePrefix + std::to_string(n) + ".png", r.W.value_or(0),
                            r.H.value_or(0));
             }
         }
-    }
+    });
 }
 
-ModeProfile EatProfile(bool vaccine) {
+ModeProfile EatProfile(PlayMode mode) {
+    const bool vaccine = mode == PlayMode::Vaccine;
+    const ContentTable& table = vaccine ? dataVaccine() : data();
+    const double W = table.W_, H = table.H_;
     std::vector<PatientArt> patients;
     if (vaccine) {
         for (int n = 1; n <= 3; ++n) {
@@ -112,7 +111,7 @@ ModeProfile EatProfile(bool vaccine) {
     }
     return {
         .sceneName = vaccine ? "eat_vaccine" : "eat",
-        .content = vaccine ? &dataVaccine() : &data(),
+        .content = &table,
         .sounds = vaccine ? &audiodataVaccine() : &audiodata(),
         .artFolder = "Images/patient/",
         .patients = std::move(patients),

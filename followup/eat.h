@@ -30,7 +30,7 @@ class EatScene : public ProcedureScene {
     // The background into baseGroup; the patient and the table into tool page 1.
     void BuildPatient(engine::Group& group) override;
 
-    engine::Obj mouthTarget() const { return firstTarget("mouthTarget"); }
+    engine::Obj mouthTarget() const { return Target("mouthTarget"); }
     engine::Vec2 drinkPoint() const { return drinkPoint_; }
     const engine::Obj& patientPicture() const { return patientPicture_; }
     const engine::Obj& tablePicture() const { return tablePicture_; }
@@ -61,7 +61,7 @@ class EatScene : public ProcedureScene {
 
 // The profile of "eat" or "eat_vaccine": tables, sounds, the patient pictures and, per
 // patient, the places "mouthTarget" and "drinkPoint".
-ModeProfile EatProfile(bool vaccine);
+ModeProfile EatProfile(PlayMode mode);
 ProcedureDefinition EatDefinition();
 // The pictures the feeding scenes build in code.
 void AddEatAssets(std::vector<AssetEntry>& out);

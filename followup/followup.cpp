@@ -5,6 +5,7 @@
 #include "followup/IvMedicationScene.h"
 #include "followup/eat.h"
 #include "followup/lab.h"
+#include "procedures/BothModes.h"
 
 namespace medplay {
 
@@ -15,17 +16,8 @@ void AddFollowupAssets(std::vector<AssetEntry>& out) {
 }
 
 void RegisterFollowupScenes(Shell& shell) {
-    engine::SceneManager& scenes = shell.engine().scenes();
-    for (const bool vaccine : {false, true}) {
-        ModeProfile lab = LabProfile(vaccine);
-        const std::string labName = lab.sceneName;
-        scenes.registerScene(
-            labName, ProcedureSceneFactory<LabScene>(shell, LabDefinition(), std::move(lab)));
-        ModeProfile eat = EatProfile(vaccine);
-        const std::string eatName = eat.sceneName;
-        scenes.registerScene(
-            eatName, ProcedureSceneFactory<EatScene>(shell, EatDefinition(), std::move(eat)));
-    }
+    RegisterBothModes<LabScene>(shell, LabDefinition(), LabProfile);
+    RegisterBothModes<EatScene>(shell, EatDefinition(), EatProfile);
     RegisterIvMedicationScenes(shell);
 }
 

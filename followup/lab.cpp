@@ -52,7 +52,8 @@ ProcedureDefinition LabDefinition() {
     };
 }
 
-ModeProfile LabProfile(bool vaccine) {
+ModeProfile LabProfile(PlayMode mode) {
+    const bool vaccine = mode == PlayMode::Vaccine;
     return {
         .sceneName = vaccine ? "lab_vaccine" : "lab",
         .content = vaccine ? &dataVaccine() : &data(),
@@ -277,8 +278,8 @@ void LabScene::DropVial(Vial& v) {
     // Only the slide of the third drop finishes, whichever slide ends last.
     const bool last = ++baggedCount_ == kVials;
     const Placement& slot = kBagSlots[static_cast<std::size_t>(v.index - 1)];
-    tween(v.group, {.x = slot.x + centre.x,
-                    .y = slot.y + centre.y,
+    tween(v.group, {.x = slot.x * content().W_ + centre.x,
+                    .y = slot.y * content().H_ + centre.y,
                     .rotation = slot.rotation,
                     .timeMs = kToSlotMs,
                     .onComplete =

@@ -40,12 +40,12 @@ class LabScene : public ProcedureScene {
         engine::ui::DragHold hold;
         bool bagged = false;
     };
-    // Where vial n comes to rest: the group's place in the tray and its angle; the group
-    // turns about the centre of its content.
+    // Where vial n comes to rest: the group's place in the tray (fractions of the content
+    // width and height) and its angle; the group turns about the centre of its content.
     static constexpr std::array<Placement, kVials> kBagSlots = {{
-        {.x = 0.6 * 768, .y = 0, .rotation = -90},
-        {.x = 0.62 * 768, .y = 0, .rotation = 90},
-        {.x = 0.5 * 768, .y = -0.005 * 1136, .rotation = 90},
+        {.x = 0.6, .y = 0, .rotation = -90},
+        {.x = 0.62, .y = 0, .rotation = 90},
+        {.x = 0.5, .y = -0.005, .rotation = 90},
     }};
 
     LabScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDefinition definition,
@@ -97,7 +97,7 @@ class LabScene : public ProcedureScene {
 };
 
 // The profiles of the two lab scenes.
-ModeProfile LabProfile(bool vaccine);
+ModeProfile LabProfile(PlayMode mode);
 ProcedureDefinition LabDefinition();
 // The pictures the lab scenes build in code.
 void AddLabAssets(std::vector<AssetEntry>& out);

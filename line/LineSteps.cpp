@@ -209,8 +209,8 @@ LineScene::LineScene(const engine::SceneContext& ctx, Shell& shell, ProcedureDef
           kChloroGoal),
       lidocaine_(*this, lidocaine,
                  [this](const engine::Obj& filled) { LidocaineInjected(filled); }) {
-    SetStepBranch("chloro",
-                  [this](const engine::Obj& tool, engine::TouchEvent&) { chloro_.Count(tool); });
+    SetBranch("chloro",
+              [this](const engine::Obj& tool, engine::TouchEvent&) { chloro_.Count(tool); });
     SetDropBranch("lidocaine", [this](const engine::Obj& syringe) { lidocaine_.Dropped(syringe); });
 }
 

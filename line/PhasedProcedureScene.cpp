@@ -51,47 +51,47 @@ void PhasedProcedureScene::BuildPatient(engine::Group& group) {
         ProcedureScene::BuildPatient(group);
         return;
     }
-    if (backdrop_) backdrop_->removeSelf();
-    if (patientGroup()) patientGroup()->removeSelf();
     const PhasedPatient& p = *settings_.patient;
     const ContentTable& t = content();
     auto bg = engine().newImage(p.backdrop, t.W_, t.H_);
     bg->name = "backdrop";
     bg->x = 0.5 * t.W_;
     bg->y = 0.5 * t.H_;
-    group.insert(bg);
-    backdrop_ = bg;
-    auto patient = engine().newGroup();
-    patient->name = "patientGroup";
-    patient->x = 0.5 * t.W_;
-    patient->y = 0.5 * t.H_;
+    const engine::GroupRef patient = StartPatient(group, bg);
     auto body = engine().newImage(p.picture, p.w, p.h);
     body->name = "body";
     body->xScale = body->yScale = p.scale;
     body->x = p.inGroup.x;
     body->y = p.inGroup.y;
     patient->insert(body);
-    group.insert(patient);
     SetPatientFrames(patient, {body});
 }
 
 void PhasedProcedureScene::BuildFacesPatient(engine::Group& group) {
+    const engine::GroupRef patient =
+        StartPatient(group, RecordPicture(settings_.faces->background));
+    faces_ =
+        BuildFaces(*this, *patient, *settings_.faces, this->patient(), content().W_, content().H_);
+    SetPatientFrames(patient, {faces_.body});
+}
+
+engine::GroupRef PhasedProcedureScene::StartPatient(engine::Group& group, engine::Obj backdrop) {
     if (backdrop_) backdrop_->removeSelf();
     if (patientGroup()) patientGroup()->removeSelf();
-    backdrop_.reset();
-    const FacesPatient& form = *settings_.faces;
-    const ContentTable& t = content();
-    if (form.background != nullptr && (t.*form.background)) {
-        backdrop_ = shell().CreateImage(*(t.*form.background));
-        group.insert(backdrop_);
-    }
+    backdrop_ = std::move(backdrop);
+    if (backdrop_) group.insert(backdrop_);
     auto patient = engine().newGroup();
     patient->name = "patientGroup";
-    patient->x = 0.5 * t.W_;
-    patient->y = 0.5 * t.H_;
+    patient->x = 0.5 * content().W_;
+    patient->y = 0.5 * content().H_;
     group.insert(patient);
-    faces_ = BuildFaces(*this, *patient, form, this->patient(), t.W_, t.H_);
-    SetPatientFrames(patient, {faces_.body});
+    return patient;
+}
+
+engine::Obj PhasedProcedureScene::RecordPicture(
+    const std::optional<LayoutRecord> ContentTable::*record) const {
+    if (record == nullptr || !(content().*record)) return nullptr;
+    return shell().CreateImage(*(content().*record));
 }
 
 void PhasedProcedureScene::SetEnterPhase(int phase, EnterPhase enter) {
@@ -99,7 +99,7 @@ void PhasedProcedureScene::SetEnterPhase(int phase, EnterPhase enter) {
 }
 
 void PhasedProcedureScene::SetDropBranch(const std::string& name, DropBranch branch) {
-    SetStepBranch(name, [this, name, branch](const engine::Obj& tool, engine::TouchEvent&) {
+    SetBranch(name, [this, name, branch](const engine::Obj& tool, engine::TouchEvent&) {
         EndDrag(tool);
         if (!Listed(settings_.quietDrops, name)) PlaySound(PLACE_SOUND);
         branch(tool);
@@ -148,6 +148,7 @@ void PhasedProcedureScene::WrapNeedle() {
 }
 
 void PhasedProcedureScene::OnToolPickedUp(const engine::Obj& tool) {
+    ProcedureScene::OnToolPickedUp(tool);
     if (settings_.heldScale > 0) tool->xScale = tool->yScale = settings_.heldScale;
     if (Listed(settings_.stethoscopeTools, tool->name)) {
         shell().StopSoundEffect();
@@ -156,6 +157,7 @@ void PhasedProcedureScene::OnToolPickedUp(const engine::Obj& tool) {
 }
 
 void PhasedProcedureScene::OnToolReleased(const engine::Obj& tool) {
+    ProcedureScene::OnToolReleased(tool);
     if (settings_.heldScale > 0) tool->xScale = tool->yScale = 1;
 }
 

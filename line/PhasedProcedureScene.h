@@ -81,7 +81,7 @@ class PhasedProcedureScene : public ProcedureScene {
     // --- What the scenes supply. ---
     void SetEnterPhase(int phase, EnterPhase enter);
     // The drop branch of a NAME: the drag ends, PLACE_SOUND plays (unless the NAME is quiet),
-    // then the branch runs. A branch that counts instead uses SetStepBranch.
+    // then the branch runs. A branch that counts instead uses SetBranch.
     void SetDropBranch(const std::string& name, DropBranch branch);
 
     // --- What EnterPhase and the steps call. ---
@@ -108,6 +108,7 @@ class PhasedProcedureScene : public ProcedureScene {
 
     const PhasedSettings& settings() const { return settings_; }
     const engine::GroupRef& phaseView() const { return phaseView_; }
+    // The picture beneath the patient, or null.
     const engine::Obj& backdrop() const { return backdrop_; }
     NeedleGroup& needleGroup() { return needle_; }
     // The three faces when the settings ask for them, else empty.
@@ -116,6 +117,12 @@ class PhasedProcedureScene : public ProcedureScene {
     const engine::Obj& fadeRect() const { return fadeRect_; }
 
   protected:
+    // What every patient of the frame starts with: the old backdrop and patientGroup go, the
+    // backdrop (none when null) goes into the group, then a new, empty patientGroup at the
+    // content centre, which the caller fills.
+    engine::GroupRef StartPatient(engine::Group& group, engine::Obj backdrop);
+    // The picture of the content table's record, or null when the table has none.
+    engine::Obj RecordPicture(const std::optional<LayoutRecord> ContentTable::*record) const;
     int ChoosePatient() const override;
     void AttachToolListeners() override;
     void OnToolPickedUp(const engine::Obj& tool) override;

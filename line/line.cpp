@@ -41,7 +41,7 @@ PhasedSettings LineSettings(CreateRequest banner, PhasedPatient patient) {
 }
 
 ProcedureDefinition LineDefinition(Steps steps, const RecordList ContentTable::*tools,
-                                   FirstTarget first) {
+                                   ToolTarget first) {
     return {
         .StepList = std::move(steps),
         .toolTable = tools,

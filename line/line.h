@@ -40,7 +40,7 @@ PhasedSettings LineSettings(CreateRequest banner, PhasedPatient patient);
 // The definition's parts the two scenes share: the five-page tray, no banners, the scenery
 // that takes no touch, the hint arrow on top of the scene, the lab afterwards.
 ProcedureDefinition LineDefinition(Steps steps, const RecordList ContentTable::*tools,
-                                   FirstTarget first);
+                                   ToolTarget first);
 
 // The record size of the tool of that NAME, and the size it shows at while held (and once
 // placed); zero when the records lack it.

@@ -17,7 +17,7 @@ constexpr const char* kTag = "menu";
 constexpr double kBobDistance = 30;
 
 // One switch: two pictures at one place, exactly one shown.
-struct SwitchSpec {
+struct SoundSwitch {
     const char* onName;
     const char* onFile;
     const char* offName;
@@ -25,12 +25,12 @@ struct SwitchSpec {
     double y;
     const char* kind;  // SwitchMute kind
 };
-constexpr SwitchSpec kMusicSwitch{"musicOn",  "Images/GUI/button_musicon.png",
-                                  "musicOff", "Images/GUI/button_musicoff.png",
-                                  70,         "BG"};
-constexpr SwitchSpec kEffectsSwitch{"soundOn",  "Images/GUI/button_soundon.png",
-                                    "soundOff", "Images/GUI/button_soundoff.png",
-                                    170,        "FX"};
+constexpr SoundSwitch kMusicSwitch{"musicOn",  "Images/GUI/button_musicon.png",
+                                   "musicOff", "Images/GUI/button_musicoff.png",
+                                   70,         "BG"};
+constexpr SoundSwitch kEffectsSwitch{"soundOn",  "Images/GUI/button_soundon.png",
+                                     "soundOff", "Images/GUI/button_soundoff.png",
+                                     170,        "FX"};
 constexpr double kSwitchX = 710;
 constexpr double kSwitchSize = 90;
 constexpr const char* kDemoPicture = "Images/GUI/demo_game_button.png";
@@ -138,10 +138,10 @@ class Mainmenu : public engine::Scene {
 
     // The switch keeps no state: which picture shows is the state, read back from the
     // channel volumes on every visit.
-    void AddSwitch(engine::Group& group, const SwitchSpec& spec, bool muted) {
-        auto on = Picture(spec.onFile, spec.onName, spec.y);
-        auto off = Picture(spec.offFile, spec.offName, spec.y);
-        const std::string kind = spec.kind;
+    void AddSwitch(engine::Group& group, const SoundSwitch& sw, bool muted) {
+        auto on = Picture(sw.onFile, sw.onName, sw.y);
+        auto off = Picture(sw.offFile, sw.offName, sw.y);
+        const std::string kind = sw.kind;
         // The click plays before the switch acts, so muting the effects silences its own click.
         auto onTap = [this, kind](const engine::Obj& hide, const engine::Obj& show, bool mute) {
             return [this, kind, hide = std::weak_ptr(hide), show = std::weak_ptr(show),
@@ -185,7 +185,7 @@ void RegisterMainmenu(Shell& shell) {
 }
 
 void AddMainmenuAssets(std::vector<AssetEntry>& out) {
-    for (const SwitchSpec& s : {kMusicSwitch, kEffectsSwitch}) {
+    for (const SoundSwitch& s : {kMusicSwitch, kEffectsSwitch}) {
         for (const char* file : {s.onFile, s.offFile}) {
             out.push_back({.path = file, .W = kSwitchSize, .H = kSwitchSize});
         }

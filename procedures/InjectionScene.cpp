@@ -39,7 +39,6 @@ ProcedureDefinition InjectionDefinition() {
 void AddInjectionSceneAssets(const ModeProfile& profile, std::vector<AssetEntry>& out) {
     const ProcedureDefinition def = InjectionDefinition();
     AddDefinitionAssets(def, out);
-    AddProfileAssets(profile, out);
     for (const char* banner : {InjectionScene::kDrawBanner, InjectionScene::kPushBanner}) {
         AddPicture(out, Guidance::kBannerFolder + std::string(banner), Guidance::kBannerWidth,
                    Guidance::kBannerHeight);
@@ -59,14 +58,13 @@ InjectionScene::InjectionScene(const engine::SceneContext& ctx, Shell& shell,
           const engine::Vec2 p = NeedleTargetPlace();
           MakeTarget("needle", p.x, p.y);
       }) {
-    SetStepBranch("alcohol",
-                  [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
-    SetStepBranch("needle", [this](const engine::Obj& needle, engine::TouchEvent&) {
+    SetBranch("alcohol",
+              [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
+    SetBranch("needle", [this](const engine::Obj& needle, engine::TouchEvent&) {
         EndDrag(needle);
         ParkNeedle(needle);
     });
-    SetStepBranch("cottonball",
-                  [this](const engine::Obj& copy, engine::TouchEvent&) { Cotton(copy); });
+    SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) { Cotton(copy); });
 }
 
 engine::Vec2 InjectionScene::NeedleTargetPlace() const {

@@ -37,7 +37,7 @@ PatientArt InjectionPatient(std::string picture, const InjectionPlaces& places);
 
 // The steps, banners, tool tables, first target and listeners of every injection scene.
 ProcedureDefinition InjectionDefinition();
-// The pictures an injection scene of the profile builds in code.
+// The pictures an injection scene of the profile builds in code beyond its patients.
 void AddInjectionSceneAssets(const ModeProfile& profile, std::vector<AssetEntry>& out);
 
 class InjectionScene : public ProcedureScene {

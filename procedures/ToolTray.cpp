@@ -62,10 +62,6 @@ void ToolTray::ShowOnly(int page) {
     }
 }
 
-void ToolTray::ShowAll() {
-    for (const auto& page : pages_) page->isVisible = true;
-}
-
 engine::Obj ToolTray::Find(const std::string& name) const {
     for (auto it = tools_.rbegin(); it != tools_.rend(); ++it) {
         if ((*it)->name == name) return *it;

@@ -1,5 +1,5 @@
-// The tool tray of the procedure frames: tray pages, the tools on them with their tray
-// places and targets, and the copies that some tools hand out.
+// The tool tray of the tray frames (see ToolPlayScene.h): tray pages, the tools on them with their
+// tray places and targets, and the copies that some tools hand out.
 #pragma once
 
 #include <string>
@@ -67,7 +67,6 @@ class ToolTray {
     void InsertHidden(engine::Group& into);
     // Only page `page` shows; none for a page the tray lacks.
     void ShowOnly(int page);
-    void ShowAll();
 
     // The last tool of that NAME, or null.
     engine::Obj Find(const std::string& name) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/DisplayHelper.h"
+#include "procedures/BothModes.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/procedures.h"
 
@@ -34,19 +35,18 @@ VialDrawScene::VialDrawScene(const engine::SceneContext& ctx, Shell& shell,
                MakeTarget("needle", p.x, p.y);
            }),
       rub(*this) {
-    SetStepBranch("band", [this](const engine::Obj& band, engine::TouchEvent&) {
-        tourniquet.PlaceBand(band);
-    });
-    SetStepBranch("alcohol",
-                  [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
-    SetStepBranch("needle",
-                  [this](const engine::Obj& needle, engine::TouchEvent&) { InsertNeedle(needle); });
-    SetStepBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
+    SetBranch("band",
+              [this](const engine::Obj& band, engine::TouchEvent&) { tourniquet.PlaceBand(band); });
+    SetBranch("alcohol",
+              [this](const engine::Obj& copy, engine::TouchEvent&) { wipe.Count(copy); });
+    SetBranch("needle",
+              [this](const engine::Obj& needle, engine::TouchEvent&) { InsertNeedle(needle); });
+    SetBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
         EndDrag(vial);
         MoveToContent(*vial, ParkedVialPlace());
         VialPush(vial);
     });
-    SetStepBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
+    SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
         PlaceCottonPatch(*this, copy, CottonPlace(), kPatchScale);
         tourniquet.TourniquetRelease(copy);
     });
@@ -208,9 +208,7 @@ ModeProfile VialDrawProfile(PlayMode mode, std::string_view scene) {
 void AddVialDrawAssets(std::vector<AssetEntry>& out) {
     AddDefinitionAssets(VialDrawDefinition(), out);
     for (const VialDrawName& n : kVialDraws) {
-        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            AddProfileAssets(VialDrawProfile(mode, n.scene), out);
-        }
+        AddBothModesAssets([&n](PlayMode mode) { return VialDrawProfile(mode, n.scene); }, out);
     }
     for (const char* letter : {"b", "c", "d"}) {
         AddPicture(out, std::string(VialDrawScene::kNeedlePrefix) + letter + ".png",
@@ -221,14 +219,10 @@ void AddVialDrawAssets(std::vector<AssetEntry>& out) {
 }
 
 void RegisterVialDraws(Shell& shell) {
+    const ProcedureDefinition definition = VialDrawDefinition();
     for (const VialDrawName& n : kVialDraws) {
-        for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-            ModeProfile profile = VialDrawProfile(mode, n.scene);
-            const std::string name = profile.sceneName;
-            shell.engine().scenes().registerScene(
-                name, ProcedureSceneFactory<VialDrawScene>(shell, VialDrawDefinition(),
-                                                           std::move(profile)));
-        }
+        RegisterBothModes<VialDrawScene>(
+            shell, definition, [&n](PlayMode mode) { return VialDrawProfile(mode, n.scene); });
     }
 }
 

@@ -1,5 +1,6 @@
 // The arm injection, "arm_inject" and "arm_inject_vaccine": the injection scene with the
 // arm's places for each patient.
+#include "procedures/BothModes.h"
 #include "procedures/InjectionScene.h"
 #include "procedures/procedures.h"
 
@@ -52,19 +53,13 @@ ModeProfile ArmProfile(PlayMode mode) {
 }  // namespace
 
 void RegisterArmInject(Shell& shell) {
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        ModeProfile profile = ArmProfile(mode);
-        const std::string name = profile.sceneName;
-        shell.engine().scenes().registerScene(
-            name, ProcedureSceneFactory<InjectionScene>(shell, InjectionDefinition(),
-                                                        std::move(profile)));
-    }
+    RegisterBothModes<InjectionScene>(shell, InjectionDefinition(), ArmProfile);
 }
 
 void AddArmInjectAssets(std::vector<AssetEntry>& out) {
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        AddInjectionSceneAssets(ArmProfile(mode), out);
-    }
+    AddBothModesAssets(ArmProfile, out, [](const ModeProfile& profile, PlayMode, auto& into) {
+        AddInjectionSceneAssets(profile, into);
+    });
 }
 
 }  // namespace medplay

@@ -1,5 +1,6 @@
 // The buttock injection, "butt_inject" and "butt_inject_vaccine": the injection scene with
 // the buttock's places for each patient.
+#include "procedures/BothModes.h"
 #include "procedures/InjectionScene.h"
 #include "procedures/procedures.h"
 
@@ -47,19 +48,13 @@ ModeProfile ButtProfile(PlayMode mode) {
 }  // namespace
 
 void RegisterButtInject(Shell& shell) {
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        ModeProfile profile = ButtProfile(mode);
-        const std::string name = profile.sceneName;
-        shell.engine().scenes().registerScene(
-            name, ProcedureSceneFactory<InjectionScene>(shell, InjectionDefinition(),
-                                                        std::move(profile)));
-    }
+    RegisterBothModes<InjectionScene>(shell, InjectionDefinition(), ButtProfile);
 }
 
 void AddButtInjectAssets(std::vector<AssetEntry>& out) {
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        AddInjectionSceneAssets(ButtProfile(mode), out);
-    }
+    AddBothModesAssets(ButtProfile, out, [](const ModeProfile& profile, PlayMode, auto& into) {
+        AddInjectionSceneAssets(profile, into);
+    });
 }
 
 }  // namespace medplay

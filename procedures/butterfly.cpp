@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "procedures/BothModes.h"
 #include "procedures/CommonSteps.h"
 #include "procedures/ProcedureAssets.h"
 #include "procedures/Tourniquet.h"
@@ -57,20 +58,19 @@ class Butterfly : public ProcedureScene {
         : ProcedureScene(ctx, shell, std::move(def), std::move(profile)),
           tourniquet_(*this),
           wipe_(*this, [this] { MakeTarget("needle", At(0.5, 0.25).x, At(0.5, 0.25).y); }) {
-        SetStepBranch("band", [this](const engine::Obj& band, engine::TouchEvent&) {
+        SetBranch("band", [this](const engine::Obj& band, engine::TouchEvent&) {
             tourniquet_.PlaceBand(band);
         });
-        SetStepBranch("alcohol",
-                      [this](const engine::Obj& copy, engine::TouchEvent&) { wipe_.Count(copy); });
-        SetStepBranch("needle", [this](const engine::Obj& needle, engine::TouchEvent&) {
-            InsertNeedle(needle);
-        });
-        SetStepBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
+        SetBranch("alcohol",
+                  [this](const engine::Obj& copy, engine::TouchEvent&) { wipe_.Count(copy); });
+        SetBranch("needle",
+                  [this](const engine::Obj& needle, engine::TouchEvent&) { InsertNeedle(needle); });
+        SetBranch("vial", [this](const engine::Obj& vial, engine::TouchEvent&) {
             EndDrag(vial);
             MoveToContent(*vial, At(0.79, 0.66));
             DropFill(vial, nullptr);
         });
-        SetStepBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
+        SetBranch("cottonball", [this](const engine::Obj& copy, engine::TouchEvent&) {
             PlaceCottonPatch(*this, copy, At(0.525, 0.3), 0.7);
             tourniquet_.TourniquetRelease(nullptr);
         });
@@ -202,9 +202,7 @@ ModeProfile ButterflyProfile(PlayMode mode) {
 
 void AddButterflyAssets(std::vector<AssetEntry>& out) {
     AddDefinitionAssets(ButterflyDefinition(), out);
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        AddProfileAssets(ButterflyProfile(mode), out);
-    }
+    AddBothModesAssets(ButterflyProfile, out);
     for (const NeedlePicture& n : kNeedlePictures) AddPicture(out, NeedlePicturePath(n), n.w, n.h);
     AddPicture(out, kDropPicture, kDropWidth, kDropHeight);
     for (const char* letter : kFillLetters) {
@@ -213,13 +211,7 @@ void AddButterflyAssets(std::vector<AssetEntry>& out) {
 }
 
 void RegisterButterfly(Shell& shell) {
-    for (PlayMode mode : {PlayMode::Standard, PlayMode::Vaccine}) {
-        ModeProfile profile = ButterflyProfile(mode);
-        const std::string name = profile.sceneName;
-        shell.engine().scenes().registerScene(
-            name,
-            ProcedureSceneFactory<Butterfly>(shell, ButterflyDefinition(), std::move(profile)));
-    }
+    RegisterBothModes<Butterfly>(shell, ButterflyDefinition(), ButterflyProfile);
 }
 
 }  // namespace medplay

@@ -14,11 +14,10 @@ ByBreed<engine::Vec2> SameForEveryBreed(engine::Vec2 p) {
     return {p, p, p, p, p};
 }
 
-ByBreed<engine::Vec2> MovedByBreed(engine::Vec2 base, const std::array<engine::Vec2, 4>& moves) {
-    ByBreed<engine::Vec2> out = SameForEveryBreed(base);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        out[i + 1] = {base.x + moves[i].x, base.y + moves[i].y};
-    }
+std::vector<engine::Vec2> MovedByBreed(engine::Vec2 base,
+                                       const std::array<engine::Vec2, 4>& moves) {
+    std::vector<engine::Vec2> out{base};
+    for (const engine::Vec2& m : moves) out.push_back({base.x + m.x, base.y + m.y});
     return out;
 }
 

@@ -23,8 +23,9 @@ using ByBreed = std::array<T, kBreeds>;
 
 // Breed 1's point for every breed.
 ByBreed<engine::Vec2> SameForEveryBreed(engine::Vec2 p);
-// Breed 1's point, each further breed moved by its offset (breeds 2 to 5, in order).
-ByBreed<engine::Vec2> MovedByBreed(engine::Vec2 base, const std::array<engine::Vec2, 4>& moves);
+// Breed 1's point, each further breed moved by its offset (breeds 2 to 5, in order): the
+// places by number of a target.
+std::vector<engine::Vec2> MovedByBreed(engine::Vec2 base, const std::array<engine::Vec2, 4>& moves);
 
 // --- The dog's figure. ---
 

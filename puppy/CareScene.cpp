@@ -8,7 +8,7 @@
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
-#include "procedures/ProcedureScene.h"
+#include "procedures/ToolPlayScene.h"
 #include "shell/BlinkLoop.h"
 
 namespace medplay {
@@ -37,83 +37,63 @@ EndPageLayout CareEndPageLayout(const ContentTable& t, int pageCount) {
             .homeSendsInterstitial = false};
 }
 
+namespace {
+
+const ContentTable& TableOf(const CareDefinition& def) {
+    return def.table != nullptr ? *def.table : data();
+}
+
+}  // namespace
+
 CareScene::CareScene(const engine::SceneContext& ctx, Shell& shell, CareDefinition definition)
-    : Scene(ctx),
-      shell_(shell),
+    : ToolPlayScene(ctx, shell, TableOf(definition),
+                    CareEndPageLayout(TableOf(definition), definition.pageCount),
+                    {.toFrontAlways = definition.toolsToFrontAlways,
+                     .ignoredTouchesPass = definition.ignoredTouchesPass}),
       def_(std::move(definition)),
-      table_(def_.table != nullptr ? def_.table : &data()),
-      tray_(engine(), shell),
-      guidance_(*this),
-      endPage_(*this, shell, CareEndPageLayout(*table_, def_.pageCount)),
       picker_(*this, shell, def_.picker,
               [this](const std::string& cat, const std::string& file) {
                   OnAccessoryChosen(cat, file);
               }),
-      spray_(*this),
-      baseGroup_(std::make_shared<engine::Group>()) {
-    baseGroup_->name = "baseGroup";
-}
+      spray_(*this) {}
 
 void CareScene::create() {
     if (def_.sprayBurst) spray_.Make(topLayer());
     sceneLayer_ = MakeSceneLayer();
-    uiGroup_ = std::make_shared<engine::Group>();
-    uiGroup_->name = "uiGroup";
-    tray_.MakePages(def_.pageCount);
-    guidance_.SetLayers(uiGroup_.get(), nullptr, content().W_, content().H_);
+    StartBuilding(def_.pageCount, nullptr, nullptr);
 
     if (def_.background != nullptr) {
         if (const auto& r = content().*def_.background) {
-            bg_ = shell_.CreateImage(*r);
-            baseGroup_->insert(bg_);
+            bg_ = shell().CreateImage(*r);
+            baseGroup()->insert(bg_);
         }
     }
     BuildTools();
-
-    view().insert(baseGroup_);
-    if (sceneLayer_) view().insert(sceneLayer_);
-    tray_.InsertHidden(view());
-    view().insert(uiGroup_);
-
-    endPage_.Build(
-        content(), *uiGroup_, [this](int index) { PlaySound(index); },
-        [this](int page) {
-            tray_.ShowOnly(page);
-            OnPageShown(page);
-        });
-    endPage_.SetGameplayPage(1);
-    endPage_.BuildStickerPicker();
-    view().insert(endPage_.placedStickerGroup());
-    view().insert(endPage_.StickerPicker());
+    InsertLayers(sceneLayer_, 1);
     OnCreated();
 }
 
-void CareScene::enter() {
-    const std::string previous = engine().scenes().previousName();
-    if (!previous.empty()) engine().scenes().removeScene(previous);
+void CareScene::ApplyToolPages(int page) {
+    ToolPlayScene::ApplyToolPages(page);
+    OnPageShown(page);
 }
 
 void CareScene::exit() {
-    endPage_.RemovePlacedStickers();
     spray_.Remove();
     // Copies, drops and the gel lie outside every group; a copy a busy scene left lying
     // would otherwise outlast the visit on screen.
     while (topLayer().numChildren() > 0) topLayer().child(0)->removeSelf();
-    for (const std::string& tag : def_.exitTags) CancelTag(tag);
+    EndVisit(def_.exitTags);
     if (def_.cancelWorkOnExit) {
         engine().tweens().cancelOwner(owner());
         engine().timers().cancelOwner(owner());
     }
     if (def_.stopSoundsOnExit) StopSounds();
-    if (def_.restoresMenuMusic && shell_.MUSIC_CHANNEL != audiodata().MENU_CHANNEL) {
-        shell_.StopMusic();
-        shell_.MUSIC_CHANNEL = audiodata().MENU_CHANNEL;
-        shell_.PlayMusic();
+    if (def_.restoresMenuMusic && shell().MUSIC_CHANNEL != audiodata().MENU_CHANNEL) {
+        shell().StopMusic();
+        shell().MUSIC_CHANNEL = audiodata().MENU_CHANNEL;
+        shell().PlayMusic();
     }
-}
-
-void CareScene::CancelTag(const std::string& tag) {
-    engine().tweens().cancel(tag, owner());
 }
 
 // --- Building ---
@@ -121,7 +101,7 @@ void CareScene::CancelTag(const std::string& tag) {
 void CareScene::BuildFigures() {
     for (const PetFigureLayout& layout : def_.figures) {
         PetFigure f = BuildPetFigure(engine(), layout, breed());
-        baseGroup_->insert(f.group);
+        baseGroup()->insert(f.group);
         BlinkLoop(*this, f.body, f.eyes, def_.blinkTag);
         figures_.push_back(std::move(f));
     }
@@ -131,12 +111,8 @@ void CareScene::BuildTools() {
     const ContentTable& t = content();
     if (def_.figuresFirst) BuildFigures();
     if (def_.decorations != nullptr) {
-        for (const LayoutRecord& r : t.*def_.decorations) {
-            auto obj = shell_.CreateImage(r);
-            if (r.VALUE) obj->value = *r.VALUE;
-            baseGroup_->insert(obj);
-            decorations_.push_back(obj);
-        }
+        decorations_ =
+            AddDecorations(t.*def_.decorations, *baseGroup(), baseGroup()->numChildren());
     }
     OnDecorationsBuilt();
     if (!def_.figuresFirst) BuildFigures();
@@ -150,85 +126,11 @@ void CareScene::BuildTools() {
             }
             PrepareToolRecord(records.back());
         }
-        tray_.AddTools(records);
+        toolTray().AddTools(records);
     }
     OnToolsBuilt();
-    for (const CareTarget& target : def_.targets) targets_.push_back(MakeTargetRect(target));
-    AttachToolListeners();
-}
-
-engine::Obj CareScene::MakeTargetRect(const CareTarget& target) {
-    auto rect = engine().newRect(target.w, target.h);
-    rect->name = target.name;
-    const engine::Vec2 c = target.centre[static_cast<std::size_t>(breed() - 1)];
-    rect->x = c.x;
-    rect->y = c.y;
-    rect->alpha = target.alpha;
-    baseGroup_->insert(rect);
-    return rect;
-}
-
-engine::Obj CareScene::Target(const std::string& name) const {
-    for (const engine::Obj& t : targets_) {
-        if (t->name == name) return t;
-    }
-    return nullptr;
-}
-
-void CareScene::AttachToolListeners() {
-    for (const engine::Obj& tool : tray_.tools()) {
-        auto kind = def_.listeners.find(tool->name);
-        if (kind == def_.listeners.end()) continue;
-        ToolFields& f = tool->fields<ToolFields>();
-        for (std::size_t i = 0; i < def_.targets.size(); ++i) {
-            const auto& named = def_.targets[i].tools;
-            if (std::find(named.begin(), named.end(), tool->name) != named.end()) {
-                f.targetArea = targets_[i];
-            }
-        }
-        if (kind->second == CareListener::Drag) {
-            ListenToTool(tool);
-        } else if (auto art = def_.copies.find(tool->name); art != def_.copies.end()) {
-            f.listener = tool->addTouchListener([this, copy = art->second](engine::TouchEvent& e) {
-                return SpawnToolCopy(e, copy);
-            });
-        } else {
-            engine().log().warning("tool \"" + tool->name + "\" has no copy picture");
-        }
-    }
-}
-
-// --- Dragging ---
-
-void CareScene::SetBranch(const std::string& name, Branch branch) {
-    branches_[name] = std::move(branch);
-}
-
-void CareScene::ListenToTool(const engine::Obj& tool) {
-    if (!tool || !tool->exists()) return;
-    StopListening(tool);
-    tool->fields<ToolFields>().listener =
-        tool->addTouchListener([this](engine::TouchEvent& e) { return OnToolTouch(e); });
-}
-
-void CareScene::StopListening(const engine::Obj& tool) {
-    if (!tool) return;
-    ToolFields& f = tool->fields<ToolFields>();
-    if (f.listener != 0) tool->removeListener(f.listener);
-    f.listener = 0;
-}
-
-void CareScene::LetGo(const engine::Obj& tool) {
-    if (!tool) return;
-    engine::ui::LetGo(engine(), tool, tool->fields<ToolFields>());
-}
-
-void CareScene::ReleaseTool(const engine::Obj& tool) {
-    if (!tool) return;
-    RemoveHintArrow();
-    LetGo(tool);
-    tray_.ReturnToTray(tool);
-    OnToolReleased(tool);
+    MakeTargets(def_.targets, breed(), kTargetAlpha);
+    AttachListeners(def_.listeners, ToolListener::None, def_.copies, def_.targets);
 }
 
 void CareScene::FadeAndReturn(const engine::Obj& tool, double ms, bool deaf,
@@ -375,60 +277,6 @@ void CareScene::FallAway(const engine::Obj& item) {
                  .tag = "animations"});
 }
 
-void CareScene::ShowHintArrow(const engine::Obj& tool) {
-    const ToolFields* f = tool ? tool->findFields<ToolFields>() : nullptr;
-    guidance_.ShowHintArrowAt(f != nullptr ? f->targetArea : nullptr);
-}
-
-bool CareScene::OnToolTouch(engine::TouchEvent& e) {
-    const engine::Obj t = e.target;
-    if (!t || !t->exists()) return false;
-    ToolFields& f = t->fields<ToolFields>();
-    if (IgnoresTouch(t, e)) {
-        // Ignored, but never left held: the finger that held it is gone.
-        if (e.phase == engine::Phase::Ended || e.phase == engine::Phase::Cancelled) LetGo(t);
-        return !def_.ignoredTouchesPass;
-    }
-    if (def_.toolsToFrontAlways || f.isFocus) t->toFront();
-    return engine::ui::Drag(engine(), t, f, e,
-                            {.follow = engine::ui::Follow::Centre,
-                             .began =
-                                 [&] {
-                                     ShowHintArrow(t);
-                                     OnToolPickedUp(t);
-                                 },
-                             .moved = [&] { OnToolMoved(t, e); },
-                             .ended = [&] { ReleaseTool(t); }});
-}
-
-void CareScene::OnToolPickedUp(const engine::Obj&) {
-    PlaySound(POP_SOUND);
-}
-
-void CareScene::OnToolMoved(const engine::Obj& tool, engine::TouchEvent& e) {
-    if (IsOverlapping(tool, tool->fields<ToolFields>().targetArea)) OnToolOverTarget(tool, e);
-}
-
-void CareScene::OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e) {
-    auto it = branches_.find(tool->name);
-    if (it == branches_.end() || !it->second) return;
-    const Branch branch = it->second;  // the branch may replace itself
-    branch(tool, e);
-}
-
-bool CareScene::SpawnToolCopy(engine::TouchEvent& e, const CopyArt& art) {
-    const engine::Obj tool = e.target;
-    if (!tool || IgnoresTouch(tool, e)) return true;
-    if (e.phase != engine::Phase::Began) return true;
-    PlaySound(POP_SOUND);
-    const engine::Obj copy = tray_.MakeCopy(tool, art, {e.x, e.y}, topLayer());
-    ListenToTool(copy);
-    engine::ui::Hold(engine(), copy, copy->fields<ToolFields>(), e, engine::ui::Follow::None);
-    OnCopyMade(tool, copy);
-    ShowHintArrow(copy);
-    return true;
-}
-
 // --- Effects ---
 
 void CareScene::OpenAccessoryPicker(const std::string& category) {
@@ -437,7 +285,7 @@ void CareScene::OpenAccessoryPicker(const std::string& category) {
         engine().log().warning("no accessory category \"" + category + "\" in " + name());
         return;
     }
-    picker_.Open(*c, *uiGroup_);
+    picker_.Open(*c, *uiGroup());
 }
 
 void CareScene::PlaySprayBurst(double x, double y, const engine::Obj& tool) {

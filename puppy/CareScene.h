@@ -14,28 +14,11 @@
 #include "content/ContentTable.h"
 #include "engine/Scene.h"
 #include "procedures/EndPage.h"
-#include "procedures/Guidance.h"
-#include "procedures/ToolTray.h"
+#include "procedures/ToolPlayScene.h"
 #include "puppy/CareEffects.h"
 #include "shell/Shell.h"
 
 namespace medplay {
-
-// An invisible target rectangle (alpha 0.01: its bounds still count) on the dog.
-struct CareTarget {
-    std::string name;
-    double w = 10;
-    double h = 10;
-    ByBreed<engine::Vec2> centre{};
-    std::vector<std::string> tools;  // NAMEs that get it as their targetArea
-    double alpha = 0.01;
-};
-
-// How a tray tool answers touches.
-enum class CareListener {
-    Drag,  // OnToolTouch: the tool itself follows the finger
-    Copy,  // SpawnToolCopy with the definition's copy picture of its NAME
-};
 
 // Towel picture n (1-3).
 inline constexpr int kTowelPictures = 3;
@@ -55,10 +38,11 @@ struct CareDefinition {
     // The figures go beneath the decorations instead of above them.
     bool figuresFirst = false;
     std::string blinkTag = "animations";
-    std::vector<CareTarget> targets;
+    // Shown at alpha 0.01 unless they say otherwise: invisible, and their bounds count.
+    std::vector<ToolTarget> targets;
     // NAMEs not listed stay still pictures.
-    std::map<std::string, CareListener, std::less<>> listeners;
-    std::map<std::string, CopyArt, std::less<>> copies;
+    ListenerTable listeners;
+    CopyTable copies;
     // A tool comes to the front at every touch event; else only while it is held.
     bool toolsToFrontAlways = true;
     bool sprayBurst = false;
@@ -85,7 +69,7 @@ struct DrinkArt {
     bool deaf = true;
 };
 
-class CareScene : public engine::Scene {
+class CareScene : public ToolPlayScene {
   public:
     // The end page's own buttons.
     static constexpr const char* kStickersButton = "Tamsorel_Stickers.png";
@@ -99,32 +83,17 @@ class CareScene : public engine::Scene {
     static constexpr double kDabRestMs = 1500;
     static constexpr double kDabFadeMs = 800;
 
-    // Runs inside the "moved" event in which the held tool (or copy) overlaps its target.
-    using Branch = std::function<void(const engine::Obj& tool, engine::TouchEvent& e)>;
-
     CareScene(const engine::SceneContext& ctx, Shell& shell, CareDefinition definition);
 
     // Builds the visit: stickers' group, spray drops, pages, background, decorations and dog,
     // tools, targets, listeners, buttons on page 1, the sticker picker.
     void create() override;
-    // Removes the scene the player came from.
-    void enter() override;
     // Removes the placed stickers, the spray drops and every picture made outside the scene's
     // groups (copies, drops, the gel), cancels the definition's tags, stops the effects when
     // it says so.
     void exit() override;
 
     // --- What branches call. ---
-    void SetBranch(const std::string& name, Branch branch);
-    // The "ended" handling of OnToolTouch: arrow removed, hold let go, the tool back on its
-    // tray place and shown (a copy shows its tray tool and goes).
-    void ReleaseTool(const engine::Obj& tool);
-    // The hold and focus go; the listener stays.
-    void LetGo(const engine::Obj& tool);
-    // Gives the object OnToolTouch (again), replacing the frame's earlier listener on it.
-    void ListenToTool(const engine::Obj& tool);
-    // Takes the frame's listener off; the tool takes no touches until ListenToTool.
-    void StopListening(const engine::Obj& tool);
     // The tool fades to alpha 0 where it is (tag "animations"), then goes back to its tray
     // (ReleaseTool) and `then` runs. A deaf tool is let go and takes no touch until then.
     void FadeAndReturn(const engine::Obj& tool, double ms, bool deaf,
@@ -155,20 +124,12 @@ class CareScene : public engine::Scene {
     // taps, and is removed.
     void FallAway(const engine::Obj& item);
     static constexpr double kFallMs = 400;
-    // The arrow beside the tool's target; without one, only the old arrow goes.
-    virtual void ShowHintArrow(const engine::Obj& tool);
-    void RemoveHintArrow() { guidance_.RemoveHintArrow(); }
-    void PlaceHintArrow(engine::Vec2 centre) { guidance_.PlaceHintArrow(centre); }
-    void PlaySound(int index) { shell_.PlayGameSound(index); }
     // The breed's voice: PUPPY_SOUNDS (MOM_SOUNDS when not puppy).
-    void PlayDogVoice(bool puppy) { shell_.PlayDogSound(breed(), puppy); }
-    void StopSounds() { shell_.StopSoundEffect(); }
-    void CancelTag(const std::string& tag);
-    void SetGameplayPage(int page) { endPage_.SetGameplayPage(page); }
+    void PlayDogVoice(bool puppy) { shell().PlayDogSound(breed(), puppy); }
+    void StopSounds() { shell().StopSoundEffect(); }
 
     // The scene's accessory category of that name (nothing for an unknown name).
     void OpenAccessoryPicker(const std::string& category);
-    void CloseAccessoryPicker(bool click) { picker_.Close(click); }
     // One burst at (x, y); when its last drop lands the tool's drag ends and it listens again.
     void PlaySprayBurst(double x, double y, const engine::Obj& tool);
     // COMB; the comb back in its tray and hidden; three strokes of the stroke picture in the
@@ -176,27 +137,12 @@ class CareScene : public engine::Scene {
     void CombStroke(const engine::Obj& comb, const CombPoints& points);
 
     // --- The visit's state. ---
-    Shell& shell() const { return shell_; }
     const CareDefinition& definition() const { return def_; }
-    const ContentTable& content() const { return *table_; }
     // selectedChar as a breed, read afresh at each call.
-    int breed() const { return BreedNumber(shell_); }
-    const engine::GroupRef& baseGroup() const { return baseGroup_; }
-    const engine::GroupRef& uiGroup() const { return uiGroup_; }
+    int breed() const { return BreedNumber(shell()); }
     const engine::Obj& bg() const { return bg_; }
     const std::vector<engine::Obj>& decorations() const { return decorations_; }
     const std::vector<PetFigure>& figures() const { return figures_; }
-    const std::vector<engine::Obj>& tools() const { return tray_.tools(); }
-    const std::vector<engine::GroupRef>& toolPages() const { return tray_.pages(); }
-    // The last tool of that NAME, or null.
-    engine::Obj Tool(const std::string& name) const { return tray_.Find(name); }
-    // The target of that name, or null.
-    engine::Obj Target(const std::string& name) const;
-    const std::vector<engine::Obj>& targets() const { return targets_; }
-    EndPage& endPage() { return endPage_; }
-    const EndPage& endPage() const { return endPage_; }
-    int gameplayPage() const { return endPage_.gameplayPage(); }
-    const engine::Obj& HintArrow() const { return guidance_.HintArrow(); }
     const AccessoryPicker& picker() const { return picker_; }
     const SprayBurst& sprayBurst() const { return spray_; }
     // The last drinking picture, or null.
@@ -214,19 +160,6 @@ class CareScene : public engine::Scene {
     virtual void OnDecorationsBuilt() {}
     // Tools made, before the targets.
     virtual void OnToolsBuilt() {}
-    // True: the tool or copy ignores this touch (its hold is let go at the touch's end).
-    virtual bool IgnoresTouch(const engine::Obj&, const engine::TouchEvent&) { return false; }
-    // After the hold and the arrow on "began": by default POP_SOUND.
-    virtual void OnToolPickedUp(const engine::Obj& tool);
-    // After the held tool followed the finger: by default OnToolOverTarget when it overlaps
-    // its target.
-    virtual void OnToolMoved(const engine::Obj& tool, engine::TouchEvent& e);
-    // By default the branch of its NAME.
-    virtual void OnToolOverTarget(const engine::Obj& tool, engine::TouchEvent& e);
-    // After the "ended" handling.
-    virtual void OnToolReleased(const engine::Obj&) {}
-    // A copy was made and is held.
-    virtual void OnCopyMade(const engine::Obj& /*tool*/, const engine::Obj& /*copy*/) {}
     // After each page change, the tool pages applied.
     virtual void OnPageShown(int) {}
     // A choice of the accessory picker (its category and picture).
@@ -234,9 +167,8 @@ class CareScene : public engine::Scene {
     // Made last of all, above the sticker picker's groups in baseGroup terms.
     virtual void OnCreated() {}
 
-    bool OnToolTouch(engine::TouchEvent& e);
-    bool SpawnToolCopy(engine::TouchEvent& e, const CopyArt& art);
-    engine::Obj MakeTargetRect(const CareTarget& target);
+    // The tool pages, then OnPageShown.
+    void ApplyToolPages(int page) override;
 
   private:
     void BuildTools();
@@ -245,26 +177,16 @@ class CareScene : public engine::Scene {
     void CombStrokeStep(const std::weak_ptr<engine::DisplayObject>& stroke,
                         const std::weak_ptr<engine::DisplayObject>& comb, const CombPoints& points,
                         int i);
-    void AttachToolListeners();
 
-    Shell& shell_;
     const CareDefinition def_;
-    const ContentTable* table_;
-    ToolTray tray_;
-    Guidance guidance_;
-    EndPage endPage_;
     AccessoryPicker picker_;
     SprayBurst spray_;
-    engine::GroupRef baseGroup_;
     engine::GroupRef sceneLayer_;
-    engine::GroupRef uiGroup_;
     engine::Obj bg_;
     std::vector<engine::Obj> decorations_;
     std::vector<PetFigure> figures_;
-    std::vector<engine::Obj> targets_;
     engine::Obj drinkPicture_;
     engine::Obj dab_;
-    std::map<std::string, Branch, std::less<>> branches_;
 };
 
 // The end page of every puppy-care scene: its two buttons, the page buttons of the table, an

@@ -15,8 +15,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 
 // The three drops of a triple leave the shower's head here, relative to the shower.
 const engine::Vec2 kDropStarts[] = {
@@ -34,10 +35,10 @@ const CombPoints kCombPoints{{0.385 * W, 0.38 * H}, {0.5 * W, 0.38 * H}, {0.65 *
 }  // namespace
 
 CareDefinition BathDefinition() {
-    std::map<std::string, CareListener, std::less<>> listeners;
+    ListenerTable listeners;
     for (const char* name : {"shower", "soap", "shampoo", "conditioner", "towel", "hairspray",
                              "comb", "treat", "tiara"}) {
-        listeners[name] = CareListener::Drag;
+        listeners[name] = ToolListener::Drag;
     }
     ByBreed<engine::Vec2> place = SameForEveryBreed({0.5 * W, 0.5 * H});
     place[2].x = 0.45 * W;
@@ -54,18 +55,18 @@ CareDefinition BathDefinition() {
                 {.name = "mouthTarget",
                  .w = 15,
                  .h = 15,
-                 .centre =
+                 .byNumber =
                      MovedByBreed({0.5 * W, 0.49 * H}, {{{0, 0}, {0, -30}, {0, 0}, {0, -20}}}),
                  .tools = {"treat"}},
                 {.name = "headTarget",
                  .w = 220,
                  .h = 100,
-                 .centre = SameForEveryBreed({0.485 * W, 0.28 * H}),
+                 .at = Placement{0.485 * W, 0.28 * H},
                  .tools = {"shower", "shampoo", "conditioner", "hairspray", "comb", "tiara"}},
                 {.name = "bodyTarget",
                  .w = 50,
                  .h = 50,
-                 .centre = SameForEveryBreed({0.5 * W, 0.6 * H}),
+                 .at = Placement{0.5 * W, 0.6 * H},
                  .tools = {"soap", "towel"}},
             },
         .listeners = std::move(listeners),

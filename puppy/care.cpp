@@ -12,8 +12,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr double kCollarWidth = 280;
 constexpr double kCollarHeight = 100;
 
@@ -38,10 +39,10 @@ const engine::Vec2 kDrinkPlaceBreed3{0.497 * W - 11, 0.535 * H - 5};
 }  // namespace
 
 CareDefinition CareSceneDefinition() {
-    std::map<std::string, CareListener, std::less<>> listeners;
+    ListenerTable listeners;
     for (const char* name : {"comb", "pacifier", "bottle", "powder", "leash", "diaper", "jerky",
                              "ointment", "rashspray"}) {
-        listeners[name] = CareListener::Drag;
+        listeners[name] = ToolListener::Drag;
     }
     ByBreed<engine::Vec2> place = SameForEveryBreed({0.5 * W, 0.435 * H});
     place[2] = {0.45 * W, 0.45 * H};
@@ -58,27 +59,27 @@ CareDefinition CareSceneDefinition() {
                 {.name = "mouthTarget",
                  .w = 30,
                  .h = 30,
-                 .centre = SameForEveryBreed({0.5 * W, 0.41 * H}),
+                 .at = Placement{0.5 * W, 0.41 * H},
                  .tools = {"pacifier", "bottle", "jerky"}},
                 {.name = "combTarget",
                  .w = 400,
                  .h = 200,
-                 .centre = {{{384, 200}, {384, 260}, {384, 200}, {384, 240}, {384, 200}}},
+                 .byNumber = {{384, 200}, {384, 260}, {384, 200}, {384, 240}, {384, 200}},
                  .tools = {"comb"}},
                 {.name = "bodyTarget",
                  .w = 180,
                  .h = 200,
-                 .centre = SameForEveryBreed({0.5 * W, 0.6 * H}),
+                 .at = Placement{0.5 * W, 0.6 * H},
                  .tools = {"powder", "ointment", "rashspray"}},
                 {.name = "neckTarget",
                  .w = 20,
                  .h = 20,
-                 .centre = SameForEveryBreed({0.5 * W, 0.52 * H}),
+                 .at = Placement{0.5 * W, 0.52 * H},
                  .tools = {"leash"}},
                 {.name = "diaperTarget",
                  .w = 180,
                  .h = 200,
-                 .centre = SameForEveryBreed({0.5 * W, 0.7 * H}),
+                 .at = Placement{0.5 * W, 0.7 * H},
                  .tools = {"diaper"}},
             },
         .listeners = std::move(listeners),

@@ -13,8 +13,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr const char* kTray = "tray";
 const engine::Vec2 kBubblePlace{0.63 * W, 0.125 * H};
 const ByBreed<engine::Vec2> kDrinkPlaces = {{{0.497 * W, 0.6 * H},
@@ -35,18 +36,20 @@ std::string BreedBowl(const std::string& food, int breed) {
 
 CareDefinition FeedingDefinition(const ContentTable& table) {
     // Every record but the tray is a food, whatever its NAME.
-    std::map<std::string, CareListener, std::less<>> listeners;
+    ListenerTable listeners;
     std::vector<std::string> foods;
     for (const LayoutRecord& r : table.FEED_TOOLS) {
         if (r.NAME == kTray || r.NAME.empty()) continue;
-        listeners[r.NAME] = CareListener::Drag;
+        listeners[r.NAME] = ToolListener::Drag;
         foods.push_back(r.NAME);
     }
     ByBreed<engine::Vec2> place = SameForEveryBreed({0.5 * W, 0.5 * H});
     place[2] = {0.475 * W, 0.5 * H};
-    ByBreed<engine::Vec2> mouth = SameForEveryBreed({0.5 * W, 0.48 * H});
-    mouth[2] = {0.5 * W, 0.46 * H};
-    mouth[4] = {0.5 * W, 0.47 * H};
+    const std::vector<engine::Vec2> mouth = {{0.5 * W, 0.48 * H},
+                                             {0.5 * W, 0.48 * H},
+                                             {0.5 * W, 0.46 * H},
+                                             {0.5 * W, 0.48 * H},
+                                             {0.5 * W, 0.47 * H}};
     return {
         .table = &table,
         .pageCount = 2,
@@ -56,7 +59,7 @@ CareDefinition FeedingDefinition(const ContentTable& table) {
         .figures = {{.kind = PetFigureLayout::Kind::Puppy,
                      .place = place,
                      .inner = PuppyPictureOffsets()}},
-        .targets = {{.name = "mouthTarget", .w = 15, .h = 15, .centre = mouth, .tools = foods}},
+        .targets = {{.name = "mouthTarget", .w = 15, .h = 15, .byNumber = mouth, .tools = foods}},
         .listeners = std::move(listeners),
         .toolsToFrontAlways = false,
         .exitTags = {"desire"},

@@ -14,8 +14,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 const ByBreed<double> kBowY = {0.2 * H, 0.165 * H, 0.2 * H, 0.125 * H, 0.16 * H};
 
 CombPoints CombPointsFor(int breed) {
@@ -26,13 +27,13 @@ CombPoints CombPointsFor(int breed) {
 }  // namespace
 
 CareDefinition MomBabyDefinition() {
-    std::map<std::string, CareListener, std::less<>> listeners;
+    ListenerTable listeners;
     for (const char* name :
          {"hairspray", "water", "comb", "bone", "bow", "bottle", "leash", "reward", "toy"}) {
-        listeners[name] = CareListener::Drag;
+        listeners[name] = ToolListener::Drag;
     }
-    listeners["brush"] = CareListener::Copy;
-    listeners["stethescope"] = CareListener::Copy;
+    listeners["brush"] = ToolListener::Copy;
+    listeners["stethescope"] = ToolListener::Copy;
     PetFigureLayout mother{.kind = PetFigureLayout::Kind::Mother,
                            .place = {{{0.4 * W, 0.4 * H},
                                       {0.365 * W, 0.4 * H},
@@ -51,27 +52,29 @@ CareDefinition MomBabyDefinition() {
         .targets =
             {
                 {.name = "mouthTarget",
-                 .centre = MovedByBreed(
+                 .w = 10,
+                 .h = 10,
+                 .byNumber = MovedByBreed(
                      {0.4 * W, 0.45 * H},
                      {{{-35, -0.1 * H}, {-35, -0.055 * H}, {-35, -0.13 * H}, {-35, -0.13 * H}}}),
                  .tools = {"bone", "water"}},
                 {.name = "headTarget",
                  .w = 220,
                  .h = 100,
-                 .centre = MovedByBreed({0.4 * W, 0.2 * H},
-                                        {{{-30, -30}, {-30, 0}, {-30, -70}, {-30, -40}}}),
+                 .byNumber = MovedByBreed({0.4 * W, 0.2 * H},
+                                          {{{-30, -30}, {-30, 0}, {-30, -70}, {-30, -40}}}),
                  .tools = {"brush", "hairspray", "comb", "bow"}},
                 {.name = "chestTarget",
                  .w = 10,
                  .h = 20,
-                 .centre = MovedByBreed({0.455 * W, 0.54 * H},
-                                        {{{-25, -50}, {-25, -20}, {-45, -80}, {-35, -80}}}),
+                 .byNumber = MovedByBreed({0.455 * W, 0.54 * H},
+                                          {{{-25, -50}, {-25, -20}, {-45, -80}, {-35, -80}}}),
                  .tools = {"stethescope", "reward"}},
                 {.name = "puppyTarget",
                  .w = 20,
                  .h = 20,
-                 .centre = MovedByBreed({0.805 * W, 0.58 * H},
-                                        {{{0, -8}, {0, -0.02 * H}, {-1, -10}, {-1, -10}}}),
+                 .byNumber = MovedByBreed({0.805 * W, 0.58 * H},
+                                          {{{0, -8}, {0, -0.02 * H}, {-1, -10}, {-1, -10}}}),
                  .tools = {"bottle", "leash", "toy"}},
             },
         .listeners = std::move(listeners),

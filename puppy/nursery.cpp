@@ -14,8 +14,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 const engine::Vec2 kDrinkPlace{0.495 * W, 0.45 * H};
 const engine::Vec2 kCoverPlace{0.49 * W, 0.77 * H};
 const engine::Vec2 kToyPlace{0.4 * W, 0.65 * H};
@@ -25,9 +26,9 @@ const engine::Vec2 kPacifierPlace{0.51 * W, 0.375 * H};
 }  // namespace
 
 CareDefinition NurseryDefinition() {
-    std::map<std::string, CareListener, std::less<>> listeners;
+    ListenerTable listeners;
     for (const char* name : {"bottle", "treat", "pacifier", "toy", "reward", "blanket", "mp3"}) {
-        listeners[name] = CareListener::Drag;
+        listeners[name] = ToolListener::Drag;
     }
     ByBreed<engine::Vec2> place = SameForEveryBreed({0.5 * W, 0.35 * H});
     place[2] = {0.46 * W, 0.37 * H};
@@ -45,14 +46,18 @@ CareDefinition NurseryDefinition() {
                 {.name = "mouthSpot",
                  .w = 30,
                  .h = 30,
-                 .centre = SameForEveryBreed({0.5 * W, 0.33 * H}),
+                 .at = Placement{0.5 * W, 0.33 * H},
                  .tools = {"bottle", "treat", "pacifier"}},
                 {.name = "musicSpot",
-                 .centre = SameForEveryBreed({0.8 * W, 0.6 * H}),
+                 .w = 10,
+                 .h = 10,
+                 .at = Placement{0.8 * W, 0.6 * H},
                  .tools = {"mp3"},
                  .alpha = 0.6},
                 {.name = "bedSpot",
-                 .centre = SameForEveryBreed({0.4 * W, 0.55 * H}),
+                 .w = 10,
+                 .h = 10,
+                 .at = Placement{0.4 * W, 0.55 * H},
                  .tools = {"toy", "reward", "blanket"}},
             },
         .listeners = std::move(listeners),

@@ -12,8 +12,9 @@ namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr const char* kWaterBowl = "Images/food/TuvashReskin_WaterBowl2b.png";
 const engine::Vec2 kRashSprayPark{0.35 * W, 0.75 * H};
 
@@ -63,11 +64,11 @@ bool IsPamperTool(const std::string& name) {
 }
 
 CareDefinition PamperDefinition() {
-    std::map<std::string, CareListener, std::less<>> listeners;
+    ListenerTable listeners;
     std::vector<std::string> foods;
     for (const LayoutRecord& r : data().PAMPER_TOOLS) {
         if (r.NAME.empty() || IsTray(r.NAME)) continue;
-        listeners[r.NAME] = CareListener::Drag;
+        listeners[r.NAME] = ToolListener::Drag;
         if (!IsPamperTool(r.NAME)) foods.push_back(r.NAME);
     }
     return {
@@ -81,23 +82,27 @@ CareDefinition PamperDefinition() {
         .targets =
             {
                 {.name = "mouthSpot",
-                 .centre = MovedByBreed({0.485 * W, 0.525 * H},
-                                        {{{0, -60}, {0, -30}, {10, -125}, {0, -130}}}),
+                 .w = 10,
+                 .h = 10,
+                 .byNumber = MovedByBreed({0.485 * W, 0.525 * H},
+                                          {{{0, -60}, {0, -30}, {10, -125}, {0, -130}}}),
                  .tools = foods},
                 {.name = "combArea",
                  .w = 220,
                  .h = 100,
-                 .centre = MovedByBreed({0.35 * W, 0.35 * H},
-                                        {{{10, 0}, {20, 15}, {40, -80}, {40, -80}}}),
+                 .byNumber = MovedByBreed({0.35 * W, 0.35 * H},
+                                          {{{10, 0}, {20, 15}, {40, -80}, {40, -80}}}),
                  .tools = {"comb"}},
                 {.name = "bodySpot",
-                 .centre = MovedByBreed({0.5 * W, 0.68 * H},
-                                        {{{0, -60}, {0, -45}, {0, -100}, {0, -100}}}),
+                 .w = 10,
+                 .h = 10,
+                 .byNumber = MovedByBreed({0.5 * W, 0.68 * H},
+                                          {{{0, -60}, {0, -45}, {0, -100}, {0, -100}}}),
                  .tools = {"towel", "ointment", "rashspray"}},
                 {.name = "collarSpot",
                  .w = 20,
                  .h = 20,
-                 .centre =
+                 .byNumber =
                      MovedByBreed({0.5 * W, 0.55 * H}, {{{0, -35}, {0, 0}, {0, -100}, {0, -100}}}),
                  .tools = {"collar", "tag"}},
             },

@@ -6,15 +6,16 @@
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
-#include "procedures/ProcedureScene.h"
+#include "procedures/ToolPlayScene.h"
 #include "puppy/PuppyAssets.h"
 
 namespace medplay {
 
 namespace {
 
-constexpr double W = 768;
-constexpr double H = 1136;
+// The content area as the content table gives it.
+const double W = data().W_;
+const double H = data().H_;
 constexpr double kArrowSize = Guidance::kArrowSize;
 
 // Where the stethoscope copy rests (its upper end on the chest): its height by breed, and how
@@ -40,28 +41,28 @@ CareDefinition UltrasoundDefinition() {
                 {.name = "mouthTarget",
                  .w = 20,
                  .h = 20,
-                 .centre = MovedByBreed({0.4 * W, 0.52 * H},
-                                        {{{0, -60}, {0, -25}, {0, -110}, {0, -125}}}),
+                 .byNumber = MovedByBreed({0.4 * W, 0.52 * H},
+                                          {{{0, -60}, {0, -25}, {0, -110}, {0, -125}}}),
                  .tools = {"treat", "pills", "tissuebox"}},
                 {.name = "bellyTarget",
                  .w = 10,
                  .h = 10,
-                 .centre = SameForEveryBreed({0.41 * W, 0.7 * H}),
+                 .at = Placement{0.41 * W, 0.7 * H},
                  .tools = {"gel", "towel"}},
                 {.name = "chestTarget",
                  .w = 20,
                  .h = 20,
-                 .centre =
+                 .byNumber =
                      MovedByBreed({0.44 * W, 0.6 * H}, {{{-8, -50}, {0, 0}, {0, -100}, {0, -100}}}),
                  .tools = {"stethescope"}},
             },
-        .listeners = {{"gel", CareListener::Drag},
-                      {"sonogram", CareListener::Copy},
-                      {"stethescope", CareListener::Copy},
-                      {"treat", CareListener::Drag},
-                      {"pills", CareListener::Copy},
-                      {"tissuebox", CareListener::Copy},
-                      {"towel", CareListener::Drag}},
+        .listeners = {{"gel", ToolListener::Drag},
+                      {"sonogram", ToolListener::Copy},
+                      {"stethescope", ToolListener::Copy},
+                      {"treat", ToolListener::Drag},
+                      {"pills", ToolListener::Copy},
+                      {"tissuebox", ToolListener::Copy},
+                      {"towel", ToolListener::Drag}},
         .copies =
             {{"sonogram",
               {.img = "Images/ultrasound/Tuvash_UltraSound_Tool.png",
@@ -177,10 +178,10 @@ void UltrasoundScene::OnToolReleased(const engine::Obj& tool) {
     if (tool == probeCopy_) probeCopy_.reset();
 }
 
-void UltrasoundScene::ShowHintArrow(const engine::Obj& tool) {
+void UltrasoundScene::ShowHintArrow(const engine::Obj& tool, bool flip) {
     const ToolFields* f = tool ? tool->findFields<ToolFields>() : nullptr;
     if (!tool || tool->name != "sonogram" || (f != nullptr && f->targetArea)) {
-        CareScene::ShowHintArrow(tool);
+        CareScene::ShowHintArrow(tool, flip);
         return;
     }
     if (gelBlob_ && gelBlob_->exists()) {

@@ -51,7 +51,7 @@ class UltrasoundScene : public CareScene {
     void OnCopyMade(const engine::Obj& tool, const engine::Obj& copy) override;
     void OnPageShown(int page) override;
     // The probe copy's arrow points at the gel tool, or beside the gel once it is on.
-    void ShowHintArrow(const engine::Obj& tool) override;
+    void ShowHintArrow(const engine::Obj& tool, bool flip = false) override;
 
   private:
     // The tool or copy fades where it is, then the action is over and it goes home.

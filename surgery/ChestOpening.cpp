@@ -71,7 +71,7 @@ void ChestOpening::ShowClosedChest(const Obj& finisher) {
     s_.ShowToolPage(2);
     if (finisher) finisher->isVisible = false;
     if (const Obj scalpel = Tool("scalpel")) {
-        scalpel->fields<ToolFields>().targetArea = s_.firstTarget("incisionSpot");
+        scalpel->fields<ToolFields>().targetArea = s_.Target("incisionSpot");
     }
 }
 
@@ -254,7 +254,7 @@ void ChestOpening::RibsCut(const Obj& cutter) {
     const char* names[] = {"prong1", "prong2"};
     for (std::size_t i = 0; i < 2; ++i) {
         if (const Obj arm = Tool(names[i])) {
-            arm->fields<ToolFields>().targetArea = s_.firstTarget(spots[i]);
+            arm->fields<ToolFields>().targetArea = s_.Target(spots[i]);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "surgery/Closing.h"
 
 #include "content/audiodata.h"
+#include "content/data.h"
 #include "content/manifest.h"
 
 namespace medplay {
@@ -71,7 +72,7 @@ Obj ClosingPhase::Tool(const char* name) const {
 void ClosingPhase::ShowClosingView() {
     s_.shell().StopSoundEffect();
     ShowOpenChestView(s_);
-    const Obj spot = s_.firstTarget("closeSpot");
+    const Obj spot = s_.Target("closeSpot");
     for (const char* name : {"gel", "bandage"}) {
         if (const Obj tool = Tool(name)) tool->fields<ToolFields>().targetArea = spot;
     }
@@ -195,7 +196,7 @@ void ClosingPhase::TapeBandage(const Obj& bandage) {
 
 void ClosingPhase::AddAssets(std::vector<AssetEntry>& out) {
     for (const char* file : {kHeartFull, kRibsShade, kOpenChest, kClosedChest}) {
-        AddPicture(out, file, 768, 1136);
+        AddPicture(out, file, data().W_, data().H_);
     }
     AddPicture(out, kRibsFull, 999, 930);
     AddPicture(out, kBoneRepair, kIncisionSize.x, kIncisionSize.y);

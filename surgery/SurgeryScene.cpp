@@ -4,7 +4,7 @@
 #include "content/audiodata.h"
 #include "content/data.h"
 #include "content/manifest.h"
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 
 namespace medplay {
 
@@ -16,8 +16,6 @@ const std::vector<std::string> kPremedicationSteps = {"shot", "iv", "xray2", "ma
 const std::vector<std::string> kChestOpeningSteps = {"betadine", "scalpel", "bonecutter", "prong1",
                                                      "prong2"};
 const std::vector<std::string> kClosingSteps = {"gel", "sew", "bandage"};
-// Only these drops play PLACE_SOUND.
-const std::vector<std::string> kPlacedTools = {"shot", "iv"};
 
 Steps StepsOf(const SurgeryForm& form) {
     return {kPremedicationSteps, kChestOpeningSteps, form.heartViewSteps, kClosingSteps};
@@ -25,8 +23,8 @@ Steps StepsOf(const SurgeryForm& form) {
 
 }  // namespace
 
-FirstTarget SurgeryScene::Spot(const char* name, double x, double y,
-                               std::vector<std::string> tools) {
+ToolTarget SurgeryScene::Spot(const char* name, double x, double y,
+                              std::vector<std::string> tools) {
     const ContentTable& t = data();
     return {.name = name, .at = Placement{x * t.W_, y * t.H_}, .tools = std::move(tools)};
 }
@@ -37,7 +35,7 @@ ProcedureDefinition SurgeryScene::Definition(const SurgeryForm& form) {
     for (const auto& phase : steps) {
         for (const std::string& name : phase) listeners[name] = ToolListener::Drag;
     }
-    std::vector<FirstTarget> spots = {
+    std::vector<ToolTarget> spots = {
         // The patient's places come from the profile.
         {.name = "shotSpot", .tools = {"shot"}},
         {.name = "ivSpot", .tools = {"iv"}},
@@ -77,7 +75,7 @@ PhasedSettings SurgeryScene::Settings(const SurgeryForm& form) {
     std::vector<std::string> quiet;
     for (const auto& phase : StepsOf(form)) {
         for (const std::string& name : phase) {
-            if (!Listed(kPlacedTools, name)) quiet.push_back(name);
+            if (!Listed(Premedication::PlacedDrops(), name)) quiet.push_back(name);
         }
     }
     return {.stethoscopeTools = {"shot", "scalpel"},

@@ -8,9 +8,9 @@
 
 #include "content/manifest.h"
 #include "line/PhasedProcedureScene.h"
+#include "line/Premedication.h"
 #include "surgery/ChestOpening.h"
 #include "surgery/Closing.h"
-#include "surgery/Premedication.h"
 
 namespace medplay {
 
@@ -23,7 +23,7 @@ struct SurgeryForm {
     const RecordList ContentTable::*decorations = nullptr;
     const RecordList ContentTable::*tools = nullptr;
     // The heart view's spots, made at the start with the others.
-    std::vector<FirstTarget> heartViewSpots;
+    std::vector<ToolTarget> heartViewSpots;
     std::string arteryPicture = "Images/problems/Kestrin_PinchedArtery3a.png";
     // The hidden heart1 still takes touches.
     bool heartHitTestable = false;
@@ -80,8 +80,8 @@ class SurgeryScene : public PhasedProcedureScene {
     }
 
     // A 30 x 30 target at (x W, y H), the first target of `tools`.
-    static FirstTarget Spot(const char* name, double x, double y,
-                            std::vector<std::string> tools = {});
+    static ToolTarget Spot(const char* name, double x, double y,
+                           std::vector<std::string> tools = {});
     // The layers, tables and phases shared by every surgery scene.
     static ProcedureDefinition Definition(const SurgeryForm& form);
     static ModeProfile Profile(const std::string& name);

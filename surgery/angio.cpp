@@ -42,7 +42,7 @@ Angio::Angio(const engine::SceneContext& ctx, Shell& shell)
 void Angio::AimHeartView() {
     for (const char* name : {"pump", "magnifier"}) {
         if (const Obj tool = tray().Find(name)) {
-            tool->fields<ToolFields>().targetArea = firstTarget(std::string(name) + "Spot");
+            tool->fields<ToolFields>().targetArea = Target(std::string(name) + "Spot");
         }
     }
 }

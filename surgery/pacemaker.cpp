@@ -3,7 +3,7 @@
 #include "surgery/pacemaker.h"
 
 #include "content/audiodata.h"
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 
 namespace medplay {
 
@@ -35,7 +35,7 @@ void Pacemaker::AimHeartView() {
     for (const auto& [tool, spot] :
          {std::pair{"lead", "leadSpot"}, std::pair{"xray3", "monitorSpot"},
           std::pair{"pacemaker", "deviceSpot"}}) {
-        if (const Obj t = tray().Find(tool)) t->fields<ToolFields>().targetArea = firstTarget(spot);
+        if (const Obj t = tray().Find(tool)) t->fields<ToolFields>().targetArea = Target(spot);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "content/audiodata.h"
 #include "content/data.h"
 #include "content/manifest.h"
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 
 namespace medplay {
 
@@ -39,12 +39,11 @@ Transplant::Transplant(const engine::SceneContext& ctx, Shell& shell)
                                   needle->isVisible = false;
                               }}) {
     // The band tool keeps its listener: it is dragged out once per band.
-    SetStepBranch("rubberband",
-                  [this](const Obj& tool, engine::TouchEvent&) { PlaceArteryBands(tool); });
+    SetBranch("rubberband",
+              [this](const Obj& tool, engine::TouchEvent&) { PlaceArteryBands(tool); });
     SetDropBranch("heart", [this](const Obj& heart) { PlaceNewHeart(heart); });
     // The scissors stay in the finger from band to band.
-    SetStepBranch("scissors",
-                  [this](const Obj& tool, engine::TouchEvent&) { CutArteryBands(tool); });
+    SetBranch("scissors", [this](const Obj& tool, engine::TouchEvent&) { CutArteryBands(tool); });
 }
 
 void Transplant::AimHeartView() {

@@ -33,7 +33,7 @@ TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
             EXPECT_EQ(names.front(), "showInterstitial");
             EXPECT_EQ(std::count(names.begin(), names.end(), "showInterstitial"), 1);
             EXPECT_EQ(s->toolPages().size(), 3u);
-            if (s->spec().blinkingPatient) {
+            if (s->form().blinkingPatient) {
                 EXPECT_EQ(s->faces().body->file, FacePicture(FacesPatient{}, c.shown, 'a'));
                 EXPECT_TRUE(s->faces().body->isShownInTree());
                 EXPECT_FALSE(s->faces().happy_blink->isVisible);
@@ -45,8 +45,8 @@ TEST_F(Frame, TheInterstitialComesFirstAndThePatientNumberIsClamped) {
             EXPECT_FALSE(s->body()->isVisible);
             EXPECT_EQ(s->closeUpPicture()->name, scene);
             EXPECT_TRUE(s->closeUpPicture()->isShownInTree());
-            ASSERT_TRUE(s->backdropPicture());
-            EXPECT_EQ(s->backdropPicture()->file, s->content().STOMACH_BG->IMG);
+            ASSERT_TRUE(s->backdrop());
+            EXPECT_EQ(s->backdrop()->file, s->content().STOMACH_BG->IMG);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "bodypart/bodypart.h"
 #include "bodypart/ear.h"
 #include "content/data.h"
+#include "line/Premedication.h"
 #include "tests/bodypart/BodyPartRig.h"
 #include "tests/support/EarCleaner.h"
 
@@ -271,9 +272,10 @@ TEST_P(EarPlayThrough, MaskCameraCleaningEndPageAndHome) {
     ASSERT_TRUE(r.PlayStep());
     const Obj mask = r.rig().find("oxygenMask");
     ASSERT_TRUE(mask);
-    const double W = ear->content().W_, H = ear->content().H_;
-    EXPECT_DOUBLE_EQ(mask->x, 0.745 * W - (c.patient > 1 ? 10 : 0));
-    EXPECT_DOUBLE_EQ(mask->y, 0.45 * H);
+    // The same place on the same sitting child as in the operating scenes.
+    const engine::Vec2 at = Premedication::MaskPlace(c.patient);
+    EXPECT_DOUBLE_EQ(mask->x, at.x);
+    EXPECT_DOUBLE_EQ(mask->y, at.y);
     EXPECT_EQ(ear->currentToolName(), "camera");
 
     ASSERT_TRUE(r.PlayStep());

@@ -28,8 +28,8 @@ TEST_F(Heart, ItsToolsStandClearOfEveryTargetAboveTheBannerAndNoNailShows) {
             EXPECT_LT(b->yMin, H - 64);
             for (const char* spot : {"ekgSpot", "shotSpot", "ivSpot", "xraySpot", "siteSpot",
                                      "clampSpot", "bandageSpot"}) {
-                ASSERT_TRUE(s->firstTarget(spot)) << spot;
-                EXPECT_FALSE(IsOverlapping(tool, s->firstTarget(spot))) << spot;
+                ASSERT_TRUE(s->Target(spot)) << spot;
+                EXPECT_FALSE(IsOverlapping(tool, s->Target(spot))) << spot;
             }
         }
     }
@@ -86,8 +86,8 @@ TEST_F(Heart, TheShotAndIvSpotsFollowThePatientAndTheSyringeAndBagFollowThem) {
         SCOPED_TRACE(c.patient);
         r.Open("mainmenu");
         Open(c.patient);
-        const Vec2 shot = ContentPosition(*s->firstTarget("shotSpot"));
-        const Vec2 iv = ContentPosition(*s->firstTarget("ivSpot"));
+        const Vec2 shot = ContentPosition(*s->Target("shotSpot"));
+        const Vec2 iv = ContentPosition(*s->Target("ivSpot"));
         EXPECT_NEAR(shot.x, 0.3 * W + c.shotDx, 1e-6);
         EXPECT_NEAR(shot.y, 0.55 * H, 1e-6);
         EXPECT_NEAR(iv.x, 0.35 * W, 1e-6);

@@ -35,7 +35,7 @@ TEST_P(BodyPartPlayThrough, ToTheEndPageTheAlbumAndHome) {
     ASSERT_TRUE(r.rig().advanceUntil([&] { return s->gameplayPage() == 3; }, 3000));
     r.rig().advance(1000);
 
-    if (s->spec().blinkingPatient) {
+    if (s->form().blinkingPatient) {
         // The happy face, with the IV bag still on the arm where the overlay stays.
         EXPECT_TRUE(s->faces().happy_blink->isShownInTree());
         EXPECT_FALSE(s->faces().body->isVisible);

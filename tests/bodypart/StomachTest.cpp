@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "bodypart/bodypart.h"
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
+#include "line/Premedication.h"
 #include "tests/bodypart/BodyPartRig.h"
 
 namespace medplay::testing {
@@ -49,8 +50,8 @@ TEST_P(StomachPlayThrough, StepsInOrderUnderTheFadesToABareEndPage) {
     Open(patient);
     EXPECT_EQ(r.rig().eventNames().front(), "showInterstitial");
     EXPECT_EQ(s->faces().body->file, FacePicture(FacesPatient{}, patient, 'a'));
-    ExpectAt(s->firstTarget("shotSpot"), {0.3 * W + 30 * shift, 0.55 * H});
-    ExpectAt(s->firstTarget("ivSpot"), {0.35 * W, 0.72 * H - 50 * shift});
+    ExpectAt(s->Target("shotSpot"), {0.3 * W + 30 * shift, 0.55 * H});
+    ExpectAt(s->Target("ivSpot"), {0.35 * W, 0.72 * H - 50 * shift});
 
     const std::vector<std::vector<std::string>> order = {{"shot", "iv", "ekg", "mask"},
                                                          {"betadine", "scalpel", "prong"},
@@ -66,7 +67,7 @@ TEST_P(StomachPlayThrough, StepsInOrderUnderTheFadesToABareEndPage) {
                 // The syringe pictures follow the shot target; the voice is the patient's.
                 ASSERT_TRUE(r.WaitReady());
                 ASSERT_TRUE(r.player.Drop("shot"));
-                const Vec2 at = ContentPosition(*s->firstTarget("shotSpot"));
+                const Vec2 at = ContentPosition(*s->Target("shotSpot"));
                 ExpectAt(r.rig().find("shotPicture1"), {at.x, at.y + 100});
                 r.rig().advance(1500);
                 ExpectAt(r.rig().find("shotPicture2"), {at.x, at.y + 90});
@@ -85,7 +86,7 @@ TEST_P(StomachPlayThrough, StepsInOrderUnderTheFadesToABareEndPage) {
         ASSERT_EQ(s->phaseIndex(), phase + 1) << "the phase ends on the drop";
         if (phase == 1) {
             ExpectAt(r.rig().find("ivBag"), {0.35 * W - 10, 0.72 * H - 50 * shift + 150});
-            ExpectAt(r.rig().find("oxygenMask"), {0.745 * W - 10 * shift, 0.45 * H});
+            ExpectAt(r.rig().find("oxygenMask"), Premedication::MaskPlace(patient));
             EXPECT_FALSE(r.Tool("ekg")->isVisible) << "the monitor hid before the mask";
         }
         if (phase == 4) {
@@ -141,7 +142,7 @@ TEST_F(Stomach, ToolsOutOfTurnOrWithoutATargetCompleteNothing) {
         r.PlayTo(c.phase, c.step);
         const Obj tool = r.Tool(c.tool);
         const ToolFields& f = tool->fields<ToolFields>();
-        const Obj over = c.over ? s->firstTarget(c.over) : f.targetArea;
+        const Obj over = c.over ? s->Target(c.over) : f.targetArea;
         ASSERT_TRUE(over);
         EXPECT_EQ(f.targetArea == nullptr, c.over != nullptr);
         r.player.DragOnto(tool, over);
@@ -196,7 +197,7 @@ TEST_F(Stomach, TheMonitorTracesFor4500MsOnThePatientAndTheMaskSilencesIt) {
         ASSERT_TRUE(monitor->isShownInTree()) << k;
         if (k == 20) {
             // The mask over its own target: every effect stops, and nothing completes.
-            r.player.DragOnto(r.Tool("mask"), s->firstTarget("maskSpot"));
+            r.player.DragOnto(r.Tool("mask"), s->Target("maskSpot"));
             EXPECT_FALSE(r.rig().mixer().isPlaying(channel));
             r.player.Lift();
         }

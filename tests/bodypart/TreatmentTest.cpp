@@ -259,19 +259,19 @@ TEST_F(Knee, ASacDrainedDuringTheFadeStaysGone) {
 // --- The tables ---
 
 TEST(BodyPartTables, EveryStepToolIsOnThePageItsPhaseShowsAndXrayIsThere) {
-    for (const BodyPartSpec& spec :
-         {HandSpec(), FootSpec(), KneeSpec(), HeartSpec(), SinusSpec()}) {
-        SCOPED_TRACE(spec.scene);
-        const RecordList& tools = data().*spec.tools;
-        ASSERT_EQ(spec.phasePages.size(), spec.steps.size());
-        for (std::size_t phase = 0; phase < spec.steps.size(); ++phase) {
-            for (const std::string& name : spec.steps[phase]) {
+    for (const BodyPartForm& form :
+         {HandForm(), FootForm(), KneeForm(), HeartForm(), SinusForm()}) {
+        SCOPED_TRACE(form.scene);
+        const RecordList& tools = data().*form.tools;
+        ASSERT_EQ(form.phasePages.size(), form.steps.size());
+        for (std::size_t phase = 0; phase < form.steps.size(); ++phase) {
+            for (const std::string& name : form.steps[phase]) {
                 const auto n = std::count_if(tools.begin(), tools.end(),
                                              [&](const LayoutRecord& r) { return r.NAME == name; });
                 ASSERT_EQ(n, 1) << name;
                 const auto it = std::find_if(tools.begin(), tools.end(),
                                              [&](const LayoutRecord& r) { return r.NAME == name; });
-                EXPECT_EQ(it->page, spec.phasePages[phase]) << name;
+                EXPECT_EQ(it->page, form.phasePages[phase]) << name;
             }
         }
         // The problem pictures the nail, pus and crack steps work on come with this record.

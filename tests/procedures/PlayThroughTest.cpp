@@ -223,7 +223,7 @@ void PlayThrough::PlayInjection(const Case& c) {
     ProcedureScene* p = w.scene();
     ASSERT_EQ(p->patientFrames().size(), 1u);
     EXPECT_EQ(p->patientFrames()[0]->file, e.art);
-    ExpectAt(p->firstTarget("swabTarget"), e.swab, "swab target");
+    ExpectAt(p->Target("swabTarget"), e.swab, "swab target");
 
     // The wipe.
     player.Rub("alcohol", 125);
@@ -288,8 +288,8 @@ void PlayThrough::PlayBandAndPump(const Case& c) {
     ProcedureScene* p = w.scene();
     EXPECT_EQ(Files(p->patientFrames()), e.art);
     EXPECT_EQ(ShownFrame(p->patientFrames()), 1);
-    ExpectAt(p->firstTarget("bandTarget"), {0.4 * W, 0.15 * H}, "band target");
-    ExpectAt(p->firstTarget("swabTarget"), {0.5 * W, 0.35 * H}, "swab target");
+    ExpectAt(p->Target("bandTarget"), {0.4 * W, 0.15 * H}, "band target");
+    ExpectAt(p->Target("swabTarget"), {0.5 * W, 0.35 * H}, "swab target");
 
     // The band, then a tap on the hand: one arm frame every 300 ms, then the vein.
     ASSERT_TRUE(player.Drop("band"));
@@ -492,7 +492,7 @@ void PlayThrough::PlayIvMedication(const Case& c) {
     EXPECT_EQ(Files(p->patientFrames()), std::vector<std::string>{arm});
     ExpectAt(p->vein, {0.485 * W, 0.5 * H}, "vein");
     EXPECT_EQ(p->vein->parent(), p->patientGroup().get());
-    ExpectAt(p->firstTarget("needleTarget"), {0.4 * W, 0.6 * H}, "needle target");
+    ExpectAt(p->Target("needleTarget"), {0.4 * W, 0.6 * H}, "needle target");
     const std::string bag = blood ? "blood" : "saline";
     const std::string bagFiles =
         blood ? "Images/tools/Vornel_BloodIVBag1" : "Images/tools/Vornel_SalineIVBag1";

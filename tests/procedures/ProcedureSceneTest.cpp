@@ -76,11 +76,11 @@ TEST_F(Procedure, CreateBuildsTheLayersShowsTheFirstBannerAndHintsTheFirstTool) 
 }
 
 TEST_F(Procedure, TargetsFollowThePatientAndTheLastArtServesHigherNumbers) {
-    EXPECT_DOUBLE_EQ(p->firstTarget("bandTarget")->x, kBandPlace.x);
+    EXPECT_DOUBLE_EQ(p->Target("bandTarget")->x, kBandPlace.x);
     h.shell.selectedChar = 3;
     p = &h.Enter("end_page");
-    EXPECT_DOUBLE_EQ(p->firstTarget("bandTarget")->x, kBandPlaceLater.x);
-    EXPECT_DOUBLE_EQ(p->firstTarget("bandTarget")->y, kBandPlaceLater.y);
+    EXPECT_DOUBLE_EQ(p->Target("bandTarget")->x, kBandPlaceLater.x);
+    EXPECT_DOUBLE_EQ(p->Target("bandTarget")->y, kBandPlaceLater.y);
 }
 
 TEST_F(Procedure, HintShowsOnePictureEvery50MsAndFreezesWhileAToolIsHeld) {
@@ -166,7 +166,7 @@ TEST_F(Procedure, ACancelledCopyIsRemovedAndItsTrayToolStays) {
 }
 
 TEST_F(Procedure, ADropOnTheRightTargetOutOfTurnDoesNothing) {
-    ASSERT_TRUE(p->firstTarget("swabTarget"));
+    ASSERT_TRUE(p->Target("swabTarget"));
     h.PressAndMove("alcohol", kSwabPlace);
     EXPECT_EQ(p->runs["alcohol"], 0);
     h.rig.release(kSwabPlace.x, kSwabPlace.y);

@@ -104,7 +104,7 @@ class TestProcedure : public ProcedureScene {
 
   private:
     void Branch(const std::string& name, const char* next) {
-        SetStepBranch(name, [this, name, next](const engine::Obj& tool, engine::TouchEvent&) {
+        SetBranch(name, [this, name, next](const engine::Obj& tool, engine::TouchEvent&) {
             ++runs[name];
             EndDrag(tool);
             if (name != "cottonball") tool->isVisible = false;

@@ -1,6 +1,6 @@
 // The puppy-care frame and its shared effects, played headless in the three scenes: pages and
-// the end page, saving round the picture ring, drops off target, the figure by scene and
-// breed, the layout, the accessory picker, the spray burst and leaving mid-effect.
+// the end page, saving round the picture ring, drops off target, a cancelled touch, the figure
+// by scene and breed, the layout, the accessory picker, the spray burst and leaving mid-effect.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,6 +148,27 @@ TEST_F(Frame, AToolLetGoOffItsTargetGoesBackToItsTrayPlace) {
         f.Carry(tool, kAway);  // and it can be taken again
         EXPECT_TRUE(tool->fields<ToolFields>().isFocus || s.topLayer().numChildren() == copies + 1);
         f.Release(kAway);
+    }
+}
+
+// A touch the system cancels (the app sent to the background) lets go of a held tool or copy
+// as a lift does: the touch rules are the procedure frame's.
+TEST_F(Frame, ACancelledTouchLetsGoOfAToolOrItsCopyAsALiftDoes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bath", "soap"}, {"ultrasound", "sonogram"}, {"ultrasound", "pills"}};
+    for (const auto& [scene, name] : cases) {
+        SCOPED_TRACE(std::string(scene) + " " + name);
+        CareScene& s = f.Enter(scene);
+        f.ToPage(s, PuppyRig::PageOf(s, name));
+        const Obj tool = s.Tool(name);
+        const std::size_t copies = s.topLayer().numChildren();
+        f.Carry(tool, kAway);
+        f.rig().cancel(kAway.x, kAway.y);
+        EXPECT_TRUE(f.AtTrayPlace(tool));
+        EXPECT_TRUE(Shown(tool));
+        EXPECT_FALSE(s.HintArrow());
+        EXPECT_EQ(s.topLayer().numChildren(), copies) << "a copy goes";
+        EXPECT_EQ(f.rig().engine().touch().focus(), nullptr);
     }
 }
 

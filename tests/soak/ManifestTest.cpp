@@ -123,9 +123,41 @@ TEST(Manifest, ListsEverySoundTheGameLoads) {
     EXPECT_GT(loads, 0u);
 }
 
+// Pictures no play-through shows (a random draw's other beds, a breed's second bowl) are drawn
+// too: none of the manifest's pictures is left a placeholder card.
+TEST(Manifest, EveryPictureItListsIsDrawn) {
+    const AssetSources sources{.root = MEDPLAY_SOURCE_DIR};
+    std::set<std::string> placeholders;
+    for (const AssetEntry& e : GameAssetManifest()) {
+        if (e.kind == AssetKind::Picture && SourceOf(e, sources) == AssetSource::Missing) {
+            placeholders.insert(e.path);
+        }
+    }
+    std::ostringstream report;
+    for (const std::string& p : placeholders) report << "  " << ArtSource(p).string() << "\n";
+    EXPECT_TRUE(placeholders.empty()) << "listed with no drawing:\n" << report.str();
+}
+
+// The scenes no menu reaches, each opened by its name.
+const std::vector<std::string> kOpenedByName = {
+    "angio",    "pacemaker", "bypass",    "transplant", "scene_test", "hand",
+    "foot",     "knee",      "heart",     "ear",        "sinus",      "stomach",
+    "babyBath", "babyCare",  "babyDress", "babyNurse",  "bath",       "care",
+    "feeding",  "mombaby",   "nursery",   "pamper",     "ultrasound"};
+
+// The characters selectedChar picks among: five babies in the baby-care scenes, five breeds in
+// the puppy-care scenes, the three patients elsewhere.
+int Characters(const std::string& scene) {
+    static const std::set<std::string> fives = {"babyBath", "babyCare", "babyDress", "babyNurse",
+                                                "bath",     "care",     "feeding",   "mombaby",
+                                                "nursery",  "pamper",   "ultrasound"};
+    return fives.contains(scene) ? 5 : 3;
+}
+
 // The road from the main menu in the three modes: the menu screens, every procedure a
 // procedure screen offers, and every scene their play-throughs lead on to (the IV medication,
-// the lab, the feeding scene, their end pages and sticker pickers). Each picture drawn on it
+// the lab, the feeding scene, their end pages and sticker pickers), and the scenes opened by
+// name, with the pickers they hold, for each of their characters. Each picture drawn on it
 // needs a drawing under art/ or a real file in the tree.
 TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
     std::deque<std::string> road = {"mainmenu",
@@ -137,6 +169,7 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
                                     "selectPatientVaccine",
                                     "galleryScreen",
                                     "restart"};
+    road.insert(road.end(), kOpenedByName.begin(), kOpenedByName.end());
     for (const ContentTable* table : {&data(), &dataVaccine(), &dataLine()}) {
         road.insert(road.end(), table->GAME_MODE.begin(), table->GAME_MODE.end());
     }
@@ -147,7 +180,7 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
         const std::string scene = road.front();
         road.pop_front();
         if (!visited.insert(scene).second) continue;
-        for (int patient = 1; patient <= 3; ++patient) {
+        for (int patient = 1; patient <= Characters(scene); ++patient) {
             std::string next;
             drawn.merge(PlayAndRecord(scene, patient, &next, true));
             if (std::find(registered.begin(), registered.end(), next) != registered.end()) {
@@ -169,7 +202,9 @@ TEST(Manifest, EveryPictureOnTheRoadIsDrawn) {
     std::printf("%zu scenes on the road:%s\n%zu pictures, %zu still placeholders\n", visited.size(),
                 names.c_str(), pictures.size(), placeholders.size());
     EXPECT_TRUE(placeholders.empty()) << "drawn on the road with no drawing:\n" << report.str();
-    EXPECT_GT(visited.size(), 20u) << "the road ended early";
+    for (const std::string& scene : registered) {
+        EXPECT_TRUE(visited.contains(scene)) << scene << " is on no road: open it by name here";
+    }
 }
 
 }  // namespace

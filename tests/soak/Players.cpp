@@ -46,6 +46,19 @@ Obj TopHitOver(engine::TestRig& rig, const Obj& o) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+// A finger on the object's centre reaches it: nothing else lies on top there (an
+// advertisement banner), unless it is the shield of a scroll view the object is in, which
+// hands presses on.
+bool Reaches(engine::TestRig& rig, const Obj& o) {
+    const Obj top = TopHitOver(rig, o);
+    if (top == o) return true;
+    if (!top || top->name != "scrollViewShield") return false;
+    for (const engine::Group* p = o->parent(); p != nullptr; p = p->parent()) {
+        if (p == top->parent()) return true;
+    }
+    return false;
+}
+
 Obj ShownNamed(engine::TestRig& rig, const std::string& name) {
     for (const Obj& o : rig.findAll(name)) {
         if (o->isShownInTree()) return o;
@@ -88,13 +101,16 @@ bool Left(engine::TestRig& rig, std::size_t historyAtStart) {
 }
 
 // Taps the object until the scene changes. Whatever lies in front of it (an enlarged picture,
-// a sticker page) is tapped instead, as a child would, a few times at most.
-std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way) {
+// a sticker page) is tapped instead, as a child would, a few times at most; `uncover` first
+// closes at each try what the tapping cannot (a sticker page that opened meanwhile).
+std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way,
+                      const std::function<void()>& uncover = {}) {
     const std::size_t start = rig.history().size();
     const std::string from = rig.current();
     std::string hit;
     for (int attempt = 0; attempt < 6; ++attempt) {
         ClearOverlays(rig);
+        if (uncover) uncover();
         const Obj button = way();
         if (!button) return "no shown way out";
         const Obj top = TopHitOver(rig, button);
@@ -136,6 +152,14 @@ std::string PassThrough(testing::GameRig& g) {
     return Left(g.rig, start) ? std::string() : "the pass-through stayed";
 }
 
+// The layout check has no way out: it is left as it is entered, by name.
+std::string LeaveLayoutCheck(testing::GameRig& g) {
+    const std::size_t start = g.rig.history().size();
+    g.rig.gotoScene("mainmenu");
+    g.rig.settle();
+    return Left(g.rig, start) ? std::string() : "the main menu did not open";
+}
+
 // --- The step-driven scenes. ---
 
 template <class T>
@@ -152,7 +176,8 @@ void CloseStickerPicker(testing::GameRig& g, const std::function<engine::GroupRe
         g.rig.advance(1000);  // a fling comes to rest: a tap then reaches the sticker
         for (const Obj& o : g.rig.findAll("stickerOption")) {
             const Vec2 c = Centre(o);
-            if (!o->isShownInTree() || c.y < 150 || c.y > g.rig.engine().contentHeight() - 150)
+            if (!o->isShownInTree() || c.y < 150 || c.y > g.rig.engine().contentHeight() - 150 ||
+                !Reaches(g.rig, o))
                 continue;
             Tap(g.rig, c);
             g.rig.advance(300);
@@ -161,44 +186,61 @@ void CloseStickerPicker(testing::GameRig& g, const std::function<engine::GroupRe
     }
 }
 
+// The end page's home button. A tap on its sticker button opens the sticker page a moment
+// later, over the home button: it is closed at each try.
 std::string LeaveByHome(testing::GameRig& g) {
-    CloseStickerPicker(g, [&]() -> engine::GroupRef {
-        auto* s = Current<ProcedureScene>(g);
-        return s ? s->StickerPicker() : nullptr;
-    });
-    return TapOutVia(g.rig, [&]() -> Obj {
-        auto* s = Current<ProcedureScene>(g);
-        if (!s) return nullptr;
-        Obj home = s->GameplayButton(s->content().INDEX_HOME);
-        return home && home->isShownInTree() ? home : nullptr;
-    });
+    return TapOutVia(
+        g.rig,
+        [&]() -> Obj {
+            auto* s = Current<ProcedureScene>(g);
+            if (!s) return nullptr;
+            Obj home = s->GameplayButton(s->content().INDEX_HOME);
+            return home && home->isShownInTree() ? home : nullptr;
+        },
+        [&] {
+            CloseStickerPicker(g, [&]() -> engine::GroupRef {
+                auto* s = Current<ProcedureScene>(g);
+                return s ? s->StickerPicker() : nullptr;
+            });
+        });
 }
 
-// The lab: every unlabelled vial gets the label, then every vial goes into the bag.
+// The lab: every unlabelled vial gets the label, then every vial goes into the bag. The lab
+// is looked up again after every touch and wait: the one that bags the last vial may free it.
 std::string PlayLab(testing::GameRig& g) {
     engine::TestRig& rig = g.rig;
     const std::size_t start = rig.history().size();
+    auto lab = [&] { return Left(rig, start) ? nullptr : Current<LabScene>(g); };
     for (int round = 0; round < 12 && !Left(rig, start); ++round) {
         ClearOverlays(rig);
-        auto* lab = Current<LabScene>(g);
-        if (!lab) return "the lab is gone without a scene change";
-        rig.advanceUntil([&] { return !lab->vialTray() || lab->vialTray()->x == 0; }, 2000);
-        if (!lab->bagging()) {
-            for (const LabScene::Vial& v : lab->vials()) {
-                if (v.labeled || !lab->label()) continue;
-                Carry(rig, Centre(lab->label()), Centre(v.vial));
-                rig.release(Centre(v.vial).x, Centre(v.vial).y);
-                rig.advance(300);
+        if (!lab()) break;
+        rig.advanceUntil(
+            [&] {
+                LabScene* l = lab();
+                return !l || !l->vialTray() || l->vialTray()->x == 0;
+            },
+            2000);
+        if (!lab()) break;
+        if (!lab()->bagging()) {
+            for (const LabScene::Vial& v : lab()->vials()) {
+                if (v.labeled || !lab()->label()) continue;
+                const Vec2 to = Centre(v.vial);
+                Carry(rig, Centre(lab()->label()), to);
+                rig.release(to.x, to.y);
                 break;
             }
-            if (lab->LabelledCount() == LabScene::kVials) rig.advance(1000);
+            rig.advance(300);
+            if (lab() && lab()->LabelledCount() == LabScene::kVials) rig.advance(1000);
             continue;
         }
         rig.advance(600);  // the bag comes in
-        for (const LabScene::Vial& v : lab->vials()) {
+        for (int i = 0; i < LabScene::kVials; ++i) {
+            LabScene* l = lab();
+            if (!l || static_cast<std::size_t>(i) >= l->vials().size()) break;
+            const LabScene::Vial& v = l->vials()[static_cast<std::size_t>(i)];
             if (v.bagged || !v.group || !v.group->exists() || !v.targetArea) continue;
-            const Vec2 mouth = Centre(v.targetArea);
-            Carry(rig, Centre(v.vial), mouth);
+            const Vec2 from = Centre(v.vial), mouth = Centre(v.targetArea);
+            Carry(rig, from, mouth);
             rig.release(mouth.x, mouth.y);
             rig.advance(100);
         }
@@ -206,9 +248,10 @@ std::string PlayLab(testing::GameRig& g) {
     }
     rig.settle();
     if (Left(rig, start)) return {};
-    auto* lab = Current<LabScene>(g);
-    return "the lab never finished (" + std::to_string(lab ? lab->LabelledCount() : -1) +
-           " labelled, " + std::to_string(lab ? lab->baggedCount() : -1) + " bagged)";
+    LabScene* l = lab();
+    if (!l) return "the lab is gone without a scene change";
+    return "the lab never finished (" + std::to_string(l->LabelledCount()) + " labelled, " +
+           std::to_string(l->baggedCount()) + " bagged)";
 }
 
 // The current step's tool, when it can be dropped: shown, listening, with its target.
@@ -393,8 +436,9 @@ std::string SolveSteps(testing::GameRig& g) {
             Tap(rig, Centre(o));
             if ((progressed = waitFor(2500))) break;
         }
-        // A round that changed nothing a finger could reach will not be luckier next time.
-        if (!progressed && !moved() && Reachable(g) == reachable) break;
+        // A round that changed nothing a finger could reach will not be luckier next time,
+        // unless the scene is still finishing a step by itself (the cotton's wait).
+        if (!progressed && !moved() && Reachable(g) == reachable && !waitFor(3000)) break;
     }
     rig.settle();
     if (Left(rig, start)) return {};
@@ -448,7 +492,9 @@ std::string LeaveBaby(testing::GameRig& g) {
             for (const char* name : {"close", "stickerOption", "scrollItems"}) {
                 for (const Obj& o : rig.findAll(name)) {
                     const Vec2 c = Centre(o);
-                    if (tapped || !o->isShownInTree() || c.y < 20 || c.y > h - 20) continue;
+                    if (tapped || !o->isShownInTree() || c.y < 20 || c.y > h - 20 ||
+                        !Reaches(rig, o))
+                        continue;
                     Tap(rig, c);
                     tapped = true;
                 }
@@ -484,16 +530,25 @@ std::string PlayCare(testing::GameRig& g) {
             if (Obj close = ShownNamed(rig, "pickerClose")) Tap(rig, Centre(close));
             continue;
         }
-        CloseStickerPicker(g, [&]() -> engine::GroupRef {
-            auto* c = Current<CareScene>(g);
-            return c ? c->endPage().StickerPicker() : nullptr;
-        });
-        if (s->gameplayPage() == s->definition().pageCount) {
-            return TapOutVia(rig, [&]() -> Obj {
+        const auto closePicker = [&] {
+            CloseStickerPicker(g, [&]() -> engine::GroupRef {
                 auto* c = Current<CareScene>(g);
-                Obj home = c ? c->endPage().GameplayButton(c->content().INDEX_HOME) : nullptr;
-                return home && home->isShownInTree() ? home : nullptr;
+                return c ? c->endPage().StickerPicker() : nullptr;
             });
+        };
+        closePicker();
+        // Closing it let time pass: the scene is looked up again.
+        if (Left(rig, start)) return {};
+        if (!(s = Current<CareScene>(g))) return "the scene is gone without a scene change";
+        if (s->gameplayPage() == s->definition().pageCount) {
+            return TapOutVia(
+                rig,
+                [&]() -> Obj {
+                    auto* c = Current<CareScene>(g);
+                    Obj home = c ? c->endPage().GameplayButton(c->content().INDEX_HOME) : nullptr;
+                    return home && home->isShownInTree() ? home : nullptr;
+                },
+                closePicker);
         }
         const Obj forward = s->endPage().ButtonNamed("forward");
         if (!forward || !forward->isShownInTree())
@@ -525,6 +580,7 @@ const std::map<std::string, Player>& ByName() {
         {"selectPatientVaccine", TapOut({"homeButton", "backButton"})},
         {"galleryScreen", TapOut({"backButton"})},
         {"restart", PassThrough},
+        {"scene_test", LeaveLayoutCheck},
     };
     return players;
 }

@@ -117,12 +117,12 @@ class Visit {
             const std::size_t stay = fed_ + static_cast<std::size_t>(rng_.between(50, longest));
             while (ok && fed_ < stay && fed_ < events) ok = burst(events);
             if (ok) ok = playThrough();
+            countScenes();
+            if (ok) openByName();
             if (figures_.residentWarmKiB == 0 && fed_ >= events / 10) {
                 figures_.residentWarmKiB = ResidentKiB();
             }
             // The rig's records of every line and sound would otherwise grow with the game.
-            sceneChanges_ += rig().history().size() - historySeen_;
-            historySeen_ = rig().history().size();
             rig().clearRecords();
             if (wallSeconds > 0 && SecondsSince(started) > wallSeconds) {
                 figures_.stoppedByClock = true;
@@ -148,7 +148,30 @@ class Visit {
         if (options_.beforeStart) options_.beforeStart(game_);
         game_.start(opened_);
         game_.rig.settle();
-        historySeen_ = rig().history().size();
+        historyAtStart_ = historySeen_ = rig().history().size();
+    }
+
+    void countScenes() {
+        const auto& h = rig().history();
+        for (; historySeen_ < h.size(); ++historySeen_) ++timesCurrent_[h[historySeen_]];
+    }
+
+    // No menu leads to some scenes (surgery, body-part, baby-care, puppy-care, the gallery,
+    // the layout check): back at the main menu the walk opens the scene it has been in least
+    // so far by its name, as --scene does, and leaves it by its own exits; always while one
+    // has never been current, so that the game has met every scene when it is warmed up.
+    void openByName() {
+        if (rig().current() != "mainmenu") return;
+        std::string least;
+        for (const std::string& name : engine().scenes().registeredNames()) {
+            if (name != rig().current() &&
+                (least.empty() || timesCurrent_[name] < timesCurrent_[least]))
+                least = name;
+        }
+        if (timesCurrent_[least] > 0 && !rng_.chance(0.4)) return;
+        remember("opening \"" + least + "\" by its name");
+        engine().scenes().gotoScene(least);
+        rig().settle();
     }
 
     // Some gestures, then the checks; false once they failed.
@@ -164,7 +187,7 @@ class Visit {
         const auto& h = rig().history();
         // Start-up's scene and a pass-through opened by name count as visited too.
         figures_.scenesVisited.insert(h.begin(), h.end());
-        figures_.sceneChanges += sceneChanges_ + h.size() - historySeen_;
+        figures_.sceneChanges += h.size() - historyAtStart_;
         figures_.events += fed_;
         ++figures_.visits;
     }
@@ -769,8 +792,9 @@ class Visit {
     testing::GameRig game_;
     Finger fingers_[kFingers];
     std::size_t fed_ = 0;
-    std::size_t historySeen_ = 0;   // the scene history's length when last counted
-    std::size_t sceneChanges_ = 0;  // changes counted before that
+    std::size_t historyAtStart_ = 0;  // the scene history's length after start-up
+    std::size_t historySeen_ = 0;     // its length when the scenes were last counted
+    std::map<std::string, std::size_t> timesCurrent_;  // by scene, since start-up
     std::deque<std::string> tail_;
     std::optional<std::pair<double, std::size_t>> transitionSeen_;  // since when, which change
 };

@@ -34,7 +34,8 @@ struct SoakOptions {
     double wallSeconds = 0;
     // One game from start-up for all the events: touches for a while in whatever scene is
     // current, then its scripted way out, scene after scene, with the resident memory taken
-    // on the way (see SoakFigures).
+    // on the way (see SoakFigures). Back at the main menu it opens by name, as --scene does,
+    // the scene it has been in least (no menu leads to some).
     bool singleGame = false;
     // Each event as it is fed, each play-through and each failure, when set (for cutting a
     // failure down).
@@ -66,7 +67,7 @@ struct SoakFigures {
     std::vector<Failure> failures;
     bool stoppedByClock = false;
     // Resident memory of the process in KiB (single-game mode): after start-up, once the
-    // first tenth of the events has warmed the game up (tables built, every scene met, the
+    // first tenth of the events has warmed the game up (tables built, most scenes met, the
     // allocator's and a sanitizer's pools filled), and at the end. Growth counts from the
     // warmed-up figure.
     std::size_t residentStartKiB = 0, residentWarmKiB = 0, residentEndKiB = 0;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "baby/BabyCareScene.h"
+#include "followup/IvMedicationScene.h"
+#include "followup/lab.h"
 #include "procedures/ProcedureScene.h"
+#include "tests/procedures/ProcedureWorld.h"
 #include "tests/soak/Players.h"
 #include "tests/soak/SoakDriver.h"
 #include "tests/support/GameRig.h"
@@ -45,6 +49,9 @@ TEST(Soak, OneGameWalksFromSceneToSceneByTheirOwnExits) {
         EXPECT_TRUE(f.scenesVisited.count(name)) << name << "\n" << f.report();
     }
     EXPECT_GE(f.scenesVisited.size(), 8u) << f.report();
+    // No menu leads to the surgery scenes: the walk opens the first of them by its name, and
+    // goes on from its exit.
+    EXPECT_TRUE(f.scenesVisited.count("angio")) << f.report();
     EXPECT_GT(f.playThroughs, 5u);
     EXPECT_GT(f.residentStartKiB, 0u);
     EXPECT_GT(f.residentEndKiB, 0u);
@@ -151,6 +158,131 @@ TEST(Soak, ThePlayerTakesEveryBodyPartSceneHomeByItsEndPage) {
         EXPECT_EQ(player(g), "");
         EXPECT_EQ(g.rig.current(), "mainmenu");
     }
+}
+
+// Touches on objects' centres, for bringing a scene to a state the soak met.
+engine::Vec2 At(const engine::Obj& o) {
+    return testing::ProcedurePlayer::Centre(o);
+}
+void Tap(engine::TestRig& rig, const engine::Obj& o) {
+    rig.press(At(o).x, At(o).y);
+    rig.release(At(o).x, At(o).y);
+}
+void Drag(engine::TestRig& rig, const engine::Obj& from, const engine::Obj& to) {
+    rig.press(At(from).x, At(from).y);
+    rig.move(At(to).x, At(to).y);
+    rig.release(At(to).x, At(to).y);
+}
+// The first shown object of that name whose centre is on the screen (a sticker page scrolls
+// most of its list out of view).
+engine::Obj OnScreen(engine::TestRig& rig, const std::string& name) {
+    for (const engine::Obj& o : rig.findAll(name)) {
+        const double y = At(o).y;
+        if (o->isShownInTree() && y >= 0 && y <= rig.engine().contentHeight()) return o;
+    }
+    ADD_FAILURE() << "no " << name << " on the screen";
+    return nullptr;
+}
+
+// The cotton's step finishes a while after its drop, with the tray ball hidden and nothing
+// left to touch: the player waits for it rather than calling the scene stuck.
+TEST(Soak, ThePlayerWaitsForAStepThatFinishesAfterItsDrop) {
+    for (const char* scene : {"iv_drip_procedure_vaccine", "iv_donation_procedure"}) {
+        SCOPED_TRACE(scene);
+        testing::ProcedureWorld w;
+        testing::ProcedurePlayer& hand = w.player;
+        w.shell().selectedChar = 3;
+        w.rig().gotoScene(scene);
+        auto* p = dynamic_cast<IvMedicationScene*>(w.FollowOn());
+        ASSERT_NE(p, nullptr);
+        for (const std::string& tool : {std::string("needle"), p->variant().bagTool,
+                                        std::string("adapter"), std::string("medicine")}) {
+            ASSERT_TRUE(w.Until([&] { return p->CurrentStepName() == tool; }, 3000)) << tool;
+            ASSERT_TRUE(hand.Drop(tool));
+        }
+        hand.RubOn(hand.Tool("medicine"), CountedRub::kGoal);
+        w.Run(IvMedicationScene::kLiftWaitMs);
+        hand.RubOn(p->IVSet, CountedRub::kGoal);
+        ASSERT_TRUE(w.Until([&] { return p->CurrentStepName() == "cottonball"; }, 3000));
+        ASSERT_TRUE(w.Until(
+            [&] { return testing::ProcedurePlayer::TargetOf(hand.Tool("cottonball")) != nullptr; },
+            3000));
+        ASSERT_TRUE(hand.Drop("cottonball"));
+        ASSERT_FALSE(hand.Tool("cottonball")->isVisible);
+        ASSERT_EQ(p->CurrentStepName(), "cottonball");
+        EXPECT_EQ(FindPlayer(*p)(w.g), "");
+    }
+}
+
+// Once its last vial is in the bag the lab slides its tray off and leaves by itself, and is
+// freed: the player, started then, must hold nothing of it (the sanitizers see a use after
+// free).
+TEST(Soak, ThePlayerHoldsNothingOfALabThatLeaves) {
+    testing::GameRig g;
+    g.game.setFailAdLoads(true);
+    g.start("lab");
+    g.rig.settle();
+    auto* lab = dynamic_cast<LabScene*>(g.rig.currentScene());
+    ASSERT_NE(lab, nullptr);
+    ASSERT_TRUE(g.rig.advanceUntil([&] { return lab->vialTray()->x == 0; }, 2000));
+    for (int i = 0; i < LabScene::kVials; ++i) Drag(g.rig, lab->label(), lab->vials()[i].vial);
+    ASSERT_TRUE(g.rig.advanceUntil([&] { return lab->bagging(); }, 2000));
+    g.rig.advance(LabScene::kBagArrivalMs);
+    for (int i = 0; i < LabScene::kVials; ++i)
+        Drag(g.rig, lab->vials()[i].vial, lab->vials()[i].targetArea);
+    ASSERT_EQ(lab->baggedCount(), LabScene::kVials);
+    g.rig.advance(LabScene::kToSlotMs + 100);  // the vial in its slot, the tray slides off
+    ASSERT_EQ(g.rig.current(), "lab");
+    EXPECT_EQ(FindPlayer(*lab)(g), "");
+    EXPECT_NE(g.rig.current(), "lab");
+}
+
+// An end page with a sticker over its home button and its sticker page just asked for: the
+// player's tap on the sticker does nothing, the page opens over the button, and the player
+// must close it before it drags the sticker off and goes home.
+TEST(Soak, ThePlayerLeavesAnEndPageWhoseStickerPageOpensOverTheHomeButton) {
+    testing::GameRig g;
+    g.game.setFailAdLoads(true);
+    g.shell().selectedChar = 3;
+    g.start("heart");
+    g.rig.settle();
+    auto* s = dynamic_cast<ProcedureScene*>(g.rig.currentScene());
+    ASSERT_NE(s, nullptr);
+    s->SetGameplayPage(3);
+    Tap(g.rig, OnScreen(g.rig, "stickers"));
+    g.rig.advance(500);
+    Tap(g.rig, OnScreen(g.rig, "stickerOption"));
+    g.rig.advance(500);
+    const engine::Obj sticker = g.rig.findVisible("selectedSticker");
+    ASSERT_TRUE(sticker);
+    Drag(g.rig, sticker, s->GameplayButton(s->content().INDEX_HOME));
+    Tap(g.rig, OnScreen(g.rig, "stickers"));
+    EXPECT_EQ(FindPlayer(*s)(g), "");
+    EXPECT_EQ(g.rig.current(), "mainmenu");
+}
+
+// A baby-care end page with its sticker list scrolled so that the lowest row in view lies
+// under the advertisement banner: the player chooses a sticker a finger can reach.
+TEST(Soak, ThePlayerChoosesAStickerTheBannerLeavesUncovered) {
+    testing::GameRig g;
+    g.start("babyDress");
+    g.rig.settle();
+    auto* s = dynamic_cast<BabyCareScene*>(g.rig.currentScene());
+    ASSERT_NE(s, nullptr);
+    const engine::Obj home = s->GameplayButton(s->table().INDEX_HOME);
+    for (int i = 0; i < 10 && !home->isShownInTree(); ++i) {
+        Tap(g.rig, s->GameplayButton(s->table().INDEX_FORWARD));
+        g.rig.advance(1000);
+    }
+    ASSERT_TRUE(home->isShownInTree());
+    Tap(g.rig, OnScreen(g.rig, "stickers"));
+    ASSERT_EQ(s->substate(), s->table().GAMEPLAY_SUBSTATE_STICKER);
+    const engine::Obj banner = g.rig.findVisible("adBannerStrip");
+    ASSERT_TRUE(banner);
+    // Row 10 of the list (its centre 175 + 9 * 180 down the list) just inside the banner.
+    s->endPage().scrollSticker()->scrollTo({0, 175 + 9 * 180 - banner->contentBounds()->yMin - 1});
+    EXPECT_EQ(FindPlayer(*s)(g), "");
+    EXPECT_EQ(g.rig.current(), "mainmenu");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ void Usage() {
                  "  --scene limits the soak to the named scenes (default: every registered one,\n"
                  "  then a run from the main menu); --max-seconds is shared evenly over them;\n"
                  "  --single-game plays one game from the main menu, scene after scene through\n"
-                 "  their own exits, and prints its resident memory at the start and the end;\n"
+                 "  their own exits (opening by name those no menu leads to), and prints its\n"
+                 "  resident memory at the start and the end;\n"
                  "  --replay runs the one visit a failure names.\n");
 }
 

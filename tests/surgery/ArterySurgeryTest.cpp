@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 #include "surgery/bypass.h"
 #include "surgery/transplant.h"
 #include "tests/surgery/SurgeryWorld.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 #include "tests/surgery/SurgeryWorld.h"
 
 namespace medplay::testing {

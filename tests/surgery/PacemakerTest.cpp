@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "surgery/HeartEffects.h"
+#include "line/HeartEffects.h"
 #include "surgery/pacemaker.h"
 #include "tests/surgery/SurgeryWorld.h"
 
@@ -239,7 +239,7 @@ TEST_P(PacemakerSpread, EitherOrderSnapsAndTheSecondArrivalChimesTwice) {
     EXPECT_EQ(w.Played("chime.mp3"), 3);
     EXPECT_EQ(s.phaseIndex(), 3);
     const char* spots[] = {"leftProngSpot", "rightProngSpot"};
-    ExpectAt(s.CompletionSparkle()[0], ContentPosition(*s.firstTarget(spots[second])),
+    ExpectAt(s.CompletionSparkle()[0], ContentPosition(*s.Target(spots[second])),
              "the second arm's spot sparkles");
 }
 

@@ -7,8 +7,9 @@
 #include <optional>
 
 #include "content/data.h"
+#include "line/HeartEffects.h"
+#include "line/Premedication.h"
 #include "shell/AlbumRing.h"
-#include "surgery/HeartEffects.h"
 #include "tests/surgery/SurgeryWorld.h"
 
 namespace medplay::testing {
@@ -23,30 +24,39 @@ struct PatientCase {
     std::optional<int> selected;
     int patient;
     Vec2 shot, iv;
-    double maskX;
+    Vec2 mouth;  // where the feeding scene feeds this child, on the same sitting picture
     const char* voice;
 };
 void PrintTo(const PatientCase& c, std::ostream* os) {
     *os << "selectedChar " << (c.selected ? std::to_string(*c.selected) : "unset");
 }
 
+constexpr Vec2 kMouth1{0.35 * W, 0.43 * H}, kMouth2{0.51 * W, 0.46 * H},
+    kMouth3{0.45 * W, 0.38 * H};
+
 const PatientCase kPatients[] = {
-    {std::nullopt, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, 0.745 * W, "painfree_male.mp3"},
-    {1, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, 0.745 * W, "painfree_male.mp3"},
-    {2,
-     2,
-     {0.3 * W + 45, 0.55 * H},
-     {0.35 * W, 0.72 * H - 50},
-     0.745 * W - 7,
-     "painfree_female.mp3"},
-    {3,
-     3,
-     {0.3 * W + 30, 0.55 * H},
-     {0.35 * W, 0.72 * H - 50},
-     0.745 * W - 7,
-     "painfree_female.mp3"},
-    {9, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, 0.745 * W, "painfree_male.mp3"},
+    {std::nullopt, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, kMouth1, "painfree_male.mp3"},
+    {1, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, kMouth1, "painfree_male.mp3"},
+    {2, 2, {0.3 * W + 45, 0.55 * H}, {0.35 * W, 0.72 * H - 50}, kMouth2, "painfree_female.mp3"},
+    {3, 3, {0.3 * W + 30, 0.55 * H}, {0.35 * W, 0.72 * H - 50}, kMouth3, "painfree_female.mp3"},
+    {9, 1, {0.3 * W, 0.55 * H}, {0.35 * W, 0.72 * H}, kMouth1, "painfree_male.mp3"},
 };
+
+// The point of a placed mask picture that covers the nose and mouth.
+Vec2 MaskCup(Vec2 maskAt) {
+    return {maskAt.x - Premedication::kMaskSize.x / 2 + Premedication::kMaskCup.x,
+            maskAt.y - Premedication::kMaskSize.y / 2 + Premedication::kMaskCup.y};
+}
+
+::testing::AssertionResult OnMouth(Vec2 cup, Vec2 mouth) {
+    // The mouth target is a drop box; the cup need only sit on the lips.
+    if (std::abs(cup.x - mouth.x) <= 5 && std::abs(cup.y - mouth.y) <= 5) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the mask's cup at (" << cup.x << ", " << cup.y << ") misses the mouth at ("
+           << mouth.x << ", " << mouth.y << ")";
+}
 
 std::string CaseName(const ::testing::TestParamInfo<PatientCase>& info) {
     return info.param.selected ? "Selected" + std::to_string(*info.param.selected) : "Unset";
@@ -60,8 +70,8 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     SurgeryScene* s = w.scene();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->patient(), c.patient);
-    EXPECT_TRUE(Same(At(s->firstTarget("shotSpot")), c.shot));
-    EXPECT_TRUE(Same(At(s->firstTarget("ivSpot")), c.iv));
+    EXPECT_TRUE(Same(At(s->Target("shotSpot")), c.shot));
+    EXPECT_TRUE(Same(At(s->Target("ivSpot")), c.iv));
     const std::string n = std::to_string(c.patient);
     EXPECT_EQ(s->faces().body->file, "Images/patient/Trallis_Patient" + n + "a.png");
     EXPECT_EQ(s->faces().normal_blink->file, "Images/patient/Trallis_Patient" + n + "b.png");
@@ -73,8 +83,7 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     EXPECT_EQ(base.indexOf(s->backdrop().get()), std::optional<std::size_t>(0));
     EXPECT_LT(base.indexOf(s->care().back().get()), base.indexOf(s->patientGroup().get()));
     EXPECT_LT(base.indexOf(s->patientGroup().get()), base.indexOf(s->overlayGroup().get()));
-    EXPECT_LT(base.indexOf(s->overlayGroup().get()),
-              base.indexOf(s->firstTarget("shotSpot").get()));
+    EXPECT_LT(base.indexOf(s->overlayGroup().get()), base.indexOf(s->Target("shotSpot").get()));
 
     // The shot: the first syringe for 1500 ms, then the voice and the second fading 800 ms.
     ASSERT_TRUE(w.ReadyToDrop());
@@ -107,7 +116,11 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
     EXPECT_TRUE(Same(At(s->overlayGroup()->children()[0]), (Vec2{c.iv.x - 10, c.iv.y + 150})));
     ASSERT_TRUE(w.PlayUntil("pump"));
     ASSERT_EQ(s->overlayGroup()->numChildren(), 2u);
-    EXPECT_TRUE(Same(At(s->overlayGroup()->children()[1]), (Vec2{c.maskX, 0.45 * H})));
+    EXPECT_TRUE(OnMouth(MaskCup(At(s->overlayGroup()->children()[1])), c.mouth));
+    // The monitor beat beside the face, clear of the cheek, not on it.
+    const Obj monitor = w.Tool("xray2");
+    EXPECT_GT(At(monitor).x - monitor->width() / 2, c.mouth.x + 100);
+    EXPECT_LT(std::abs(At(monitor).y - c.mouth.y), 60);
 
     // On to the end page by touches alone; the chest opening never plays.
     ASSERT_TRUE(w.PlayUntil(""));
@@ -128,13 +141,17 @@ TEST_P(AngioPatients, SpotsFacesVoiceAndPicturesFollowTheClampedPatient) {
 
 INSTANTIATE_TEST_SUITE_P(Surgery, AngioPatients, ::testing::ValuesIn(kPatients), CaseName);
 
-TEST(SurgeryPlaces, TheMaskSits7UnitsLeftForPatients2And3) {
+TEST(SurgeryPlaces, TheMaskCupSitsOnEachChildsMouth) {
     const auto places = PremedicationPlaces(W, H);
     ASSERT_EQ(places.size(), 3u);
-    const double expected[] = {0.745 * W, 0.745 * W - 7, 0.745 * W - 7};
+    const Vec2 mouths[] = {kMouth1, kMouth2, kMouth3};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_DOUBLE_EQ(places[i].places.at("oxygenMask").x, expected[i]) << i + 1;
+        SCOPED_TRACE(i + 1);
+        const Placement at = places[i].places.at("oxygenMask");
+        EXPECT_TRUE(OnMouth(MaskCup({at.x, at.y}), mouths[i]));
     }
+    EXPECT_TRUE(Same(Premedication::MaskPlace(0), Premedication::MaskPlace(1)));
+    EXPECT_TRUE(Same(Premedication::MaskPlace(4), Premedication::MaskPlace(1)));
 }
 
 class AngioSteps : public ::testing::Test {

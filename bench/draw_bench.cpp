@@ -1,8 +1,9 @@
 // Drawing: the engine against raw SDL on the renderer the game uses, in interleaved rounds
 // whose order swaps each round. The scene has textured quads, turned half-clear pictures in
 // nested groups, cards of missing pictures, texts and a clipping group. Raw SDL draws the same
-// quads with vertices worked out once: what is left is SDL's own work. Reported: CPU time
-// before the present, and the whole frame with the present.
+// quads with vertices worked out once, one call per item: what is left is SDL's own work.
+// Reported and judged on CPU time: the drawing thread's before the present, and the process's
+// for the whole frame with the present.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/DrawCompare.h"
 #include "engine/headless/TestRig.h"
 #include "engine/sdl/Canvas.h"
 #include "engine/sdl/Fonts.h"
@@ -89,87 +91,6 @@ void BuildScene(Engine& e) {
     }
 }
 
-// Raw SDL: textures of its own and the engine's quads as plain vertex lists.
-struct Raw {
-    struct Batch {
-        SDL_Texture* texture;
-        std::vector<SDL_Vertex> v;
-        std::optional<SDL_Rect> clip;
-    };
-    std::vector<Batch> batches;
-    std::vector<SDL_Texture*> owned;
-    ~Raw() {
-        for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
-    }
-    SDL_Texture* own(SDL_Renderer* r, SDL_Surface* s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        SDL_FreeSurface(s);
-        owned.push_back(t);
-        return t;
-    }
-};
-
-Raw MakeRaw(SDL_Renderer* r, const std::vector<DrawItem>& items, const Affine& view,
-            const std::filesystem::path& res, Fonts& fonts) {
-    Raw raw;
-    std::map<std::string, SDL_Texture*> pictures;
-    for (const DrawItem& it : items) {
-        const DisplayObject& o = *it.obj;
-        const Affine m = view * it.world;
-        Bounds box = o.localBox();
-        SDL_Texture* tex = nullptr;
-        Color tint{255, 255, 255, 255};
-        if (o.kind() == DisplayObject::Kind::Image) {
-            const std::filesystem::path file = res / o.file;
-            if (std::filesystem::exists(file)) {
-                auto& t = pictures[o.file];
-                if (t == nullptr) t = raw.own(r, IMG_Load(file.string().c_str()));
-                tex = t;
-            } else {
-                const int pw = static_cast<int>(std::lround(box.width() * view.a));
-                const int ph = static_cast<int>(std::lround(box.height() * view.d));
-                SDL_Surface* s =
-                    SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
-                SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 220, 180, 255));
-                tex = raw.own(r, s);
-            }
-        } else if (o.kind() == DisplayObject::Kind::Text) {
-            const auto& t = static_cast<const Text&>(o);
-            SDL_Surface* s = fonts.render(t.text(), t.font(), t.fontSize(), t.wrapWidth());
-            const double x0 = box.xMin + (box.width() - s->w) / 2;
-            box = {x0, box.yMin, x0 + s->w, box.yMin + s->h};
-            tint = t.color;
-            tex = raw.own(r, s);
-        }
-        const SDL_Color c{tint.r, tint.g, tint.b, static_cast<Uint8>(std::lround(it.alpha * 255))};
-        const Vec2 corners[4] = {
-            {box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
-        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        Raw::Batch b{tex, {}, std::nullopt};
-        const int order[6] = {0, 1, 2, 0, 2, 3};
-        for (int k : order) {
-            const Vec2 p = m.apply(corners[k]);
-            b.v.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, uv[k]});
-        }
-        if (it.clip) {
-            const Bounds cb = view.mapBox(*it.clip);
-            b.clip = SDL_Rect{static_cast<int>(std::lround(cb.xMin)),
-                              static_cast<int>(std::lround(cb.yMin)),
-                              static_cast<int>(std::lround(cb.width())),
-                              static_cast<int>(std::lround(cb.height()))};
-        }
-        raw.batches.push_back(std::move(b));
-    }
-    return raw;
-}
-
-struct Times {
-    std::vector<double> cpu, whole;
-    std::vector<double> list, prepare;  // the engine's own steps
-};
-
 }  // namespace
 
 int main() {
@@ -195,78 +116,14 @@ int main() {
     SDL_GetRendererOutputSize(win.renderer, &ow, &oh);
     const Affine view =
         Viewport{static_cast<double>(ow), static_cast<double>(oh), 768, 1136}.contentToWindow();
-    std::vector<DrawItem> items;
-    rig.engine().buildDrawList(items);
-    Raw raw = MakeRaw(win.renderer, items, view, rig.resourceDir(), fonts);
-    SDL_Renderer* r = win.renderer;
-
-    auto engineFrame = [&](Times& t) {
-        const double t0 = bench::NowMs();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        const double a = bench::NowMs();
-        rig.engine().buildDrawList(items);
-        const double b = bench::NowMs();
-        renderer.prepare(items, view);
-        const double c = bench::NowMs();
-        renderer.draw(items, view);
-        const double t1 = bench::NowMs();
-        t.list.push_back(b - a);
-        t.prepare.push_back(c - b);
-        SDL_RenderPresent(r);
-        const double t2 = bench::NowMs();
-        t.cpu.push_back(t1 - t0);
-        t.whole.push_back(t2 - t0);
-    };
-    auto rawFrame = [&](Times& t) {
-        const double t0 = bench::NowMs();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        const SDL_Rect* current = nullptr;
-        SDL_RenderSetClipRect(r, nullptr);
-        for (const Raw::Batch& b : raw.batches) {
-            const SDL_Rect* want = b.clip ? &*b.clip : nullptr;
-            if (want != current) {
-                SDL_RenderSetClipRect(r, want);
-                current = want;
-            }
-            SDL_RenderGeometry(r, b.texture, b.v.data(), static_cast<int>(b.v.size()), nullptr, 0);
-        }
-        if (current != nullptr) SDL_RenderSetClipRect(r, nullptr);
-        const double t1 = bench::NowMs();
-        SDL_RenderPresent(r);
-        const double t2 = bench::NowMs();
-        t.cpu.push_back(t1 - t0);
-        t.whole.push_back(t2 - t0);
-    };
-
-    Times warm, eng, rawT;
-    for (int i = 0; i < 20; ++i) {
-        engineFrame(warm);
-        rawFrame(warm);
-    }
-    for (int round = 0; round < kRounds; ++round) {
-        const bool engineFirst = round % 2 == 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool doEngine = (pass == 0) == engineFirst;
-            for (int f = 0; f < kFramesPerRound; ++f) doEngine ? engineFrame(eng) : rawFrame(rawT);
-        }
-    }
-    const bool cards = rig.logged("cannot be loaded");
+    const bench::DrawComparison c =
+        bench::CompareDrawing(win.renderer, rig.engine(), renderer, fonts, view, rig.resourceDir());
     std::printf("renderer: %s, %dx%d, %zu items (%zu cards made), %d rounds of %d frames\n",
-                win.rendererName().c_str(), ow, oh, items.size(), renderer.cachedCards(), kRounds,
-                kFramesPerRound);
-    (void)cards;
-    std::printf("engine steps (medians): draw list %.3f ms, prepare %.3f ms\n",
-                bench::Median(eng.list), bench::Median(eng.prepare));
-    char cpu[128], whole[128];
-    const double ec = bench::Median(eng.cpu), rc = bench::Median(rawT.cpu);
-    const double ew = bench::Median(eng.whole), rw = bench::Median(rawT.whole);
-    std::snprintf(cpu, sizeof cpu, "engine %.3f ms, raw %.3f ms (medians)", ec, rc);
-    std::snprintf(whole, sizeof whole, "engine %.3f ms, raw %.3f ms (medians)", ew, rw);
-    const int missed = bench::Report(
-        "Drawing: engine / raw SDL",
-        {{"CPU before present", ec / rc, 1.3, cpu}, {"whole frame", ew / rw, 1.1, whole}});
+                win.rendererName().c_str(), ow, oh, c.items, renderer.cachedCards(), c.rounds,
+                c.framesPerRound);
+    std::printf("engine steps (CPU medians): draw list %.3f ms, prepare %.3f ms\n", c.listMs,
+                c.prepareMs);
+    const int missed =
+        bench::Report("Drawing: engine / raw SDL", bench::DrawingGoals("", c), bench::kDrawingCpu);
     return missed == 0 ? 0 : 3;
 }

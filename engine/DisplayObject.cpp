@@ -2,6 +2,7 @@
 #include "engine/DisplayObject.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Touch.h"
 
@@ -29,8 +30,10 @@ Vec2 RefPointOf(const Bounds& b, RefPoint p) {
 }  // namespace
 
 void DisplayObject::setSize(double w, double h) {
+    if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
+    boxChanged();
 }
 
 Bounds DisplayObject::localBox() const {
@@ -40,7 +43,23 @@ Bounds DisplayObject::localBox() const {
     return {-ref.x, -ref.y, w - ref.x, h - ref.y};
 }
 
-Affine DisplayObject::localTransform() const {
+void DisplayObject::setReferencePoint(RefPoint p) {
+    if (p == refPoint_) return;
+    refPoint_ = p;
+    boxChanged();
+}
+
+void DisplayObject::placementChanged() {
+    worldStale_ = true;
+    boxChanged();
+}
+
+void DisplayObject::boxChanged() {
+    // A stale group's ancestors are stale already.
+    for (Group* p = parent_; p != nullptr && !p->boxStale_; p = p->parent_) p->boxStale_ = true;
+}
+
+Affine DisplayObject::local() const {
     // translate * rotate * scale in closed form; the sine and cosine are kept while the
     // rotation stays, which it does on most frames.
     if (rotation == 0) return {xScale, 0, 0, yScale, x, y};
@@ -51,19 +70,40 @@ Affine DisplayObject::localTransform() const {
     return {turn_.cos * xScale, turn_.sin * xScale, -turn_.sin * yScale, turn_.cos * yScale, x, y};
 }
 
-Affine DisplayObject::worldTransform() const {
-    Affine m = localTransform();
-    for (const Group* p = parent_; p != nullptr; p = p->parent_) {
-        const Vec2 off = p->anchorOffset();
-        m = p->localTransform() * Affine::translate(off.x, off.y) * m;
+Affine DisplayObject::localTransform() const {
+    return local();
+}
+
+std::uint64_t DisplayObject::refreshWorld() const {
+    const std::uint64_t seen = parent_ != nullptr ? parent_->refreshChildSpace() : 0;
+    if (worldStale_ || seen != parentVersionSeen_) {
+        world_ = parent_ != nullptr ? parent_->childSpace_ * local() : local();
+        parentVersionSeen_ = seen;
+        worldStale_ = false;
+        ++worldVersion_;
     }
-    return m;
+    return worldVersion_;
+}
+
+const Affine& DisplayObject::worldBelowFreshParent() const {
+    const std::uint64_t seen = parent_ != nullptr ? parent_->childSpaceVersion_ : 0;
+    if (worldStale_ || seen != parentVersionSeen_) {
+        world_ = parent_ != nullptr ? parent_->childSpace_ * local() : local();
+        parentVersionSeen_ = seen;
+        worldStale_ = false;
+        ++worldVersion_;
+    }
+    return world_;
+}
+
+Affine DisplayObject::worldTransform() const {
+    refreshWorld();
+    return world_;
 }
 
 Affine DisplayObject::parentTransform() const {
     if (parent_ == nullptr) return {};
-    const Vec2 off = parent_->anchorOffset();
-    return parent_->worldTransform() * Affine::translate(off.x, off.y);
+    return parent_->childSpace();
 }
 
 std::optional<Bounds> DisplayObject::contentBounds() const {
@@ -105,6 +145,7 @@ void DisplayObject::removeSelf() {
 void DisplayObject::markRemoved() {
     removed_ = true;
     parent_ = nullptr;
+    worldStale_ = true;
     for (auto& l : listeners_) l->alive = false;
     listeners_.clear();
 }
@@ -204,7 +245,7 @@ bool DisplayObject::dispatchTap(TapEvent& e) {
 // --- Group ---
 
 void Group::insert(const Obj& child) {
-    insertAt(children_.size(), child);
+    insertAt(std::numeric_limits<std::size_t>::max(), child);
 }
 
 void Group::insertAt(std::size_t index, const Obj& child) {
@@ -214,21 +255,67 @@ void Group::insertAt(std::size_t index, const Obj& child) {
     }
     Obj keep = child;
     if (child->parent_ != nullptr) child->parent_->detach(child.get());
-    index = std::min(index, children_.size());
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    if (index >= children_.size() - holes_) {
+        // On top: the holes may stay where they are.
+        index = children_.size();
+        children_.push_back(keep);
+    } else {
+        closeHoles();
+        children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    }
     keep->parent_ = this;
+    keep->worldStale_ = true;
+    // The slots after it moved up by one: the next lookup there renumbers them.
+    keep->slot_ = index;
+    // A known box grows by the newcomer's; the groups above work theirs out again.
+    if (!boxStale_) {
+        const Bounds b = keep->local().mapBox(keep->localBox());
+        box_ = box_ ? box_->unite(b) : b;
+        boxChanged();
+    }
+}
+
+std::size_t Group::slotOf(const DisplayObject* child) const {
+    if (child->slot_ < children_.size() && children_[child->slot_].get() == child) {
+        return child->slot_;
+    }
+    // Insertions in the middle moved the slots: renumber once.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i]) children_[i]->slot_ = i;
+    }
+    return child->slot_;
 }
 
 void Group::detach(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const Obj& c) { return c.get() == child; });
-    if (it == children_.end()) return;
+    if (child->parent_ != this) return;
+    // First: the hook may read the children, which closes the holes and moves the slots.
+    removing(*child);
+    const std::size_t i = slotOf(child);
+    if (i >= children_.size() || children_[i].get() != child) return;
+    if (!boxStale_ && box_) {
+        // Inside the box without touching its edges, the child takes nothing from it.
+        const Bounds b = child->local().mapBox(child->localBox());
+        if (!(b.xMin > box_->xMin && b.yMin > box_->yMin && b.xMax < box_->xMax &&
+              b.yMax < box_->yMax)) {
+            boxStale_ = true;
+            boxChanged();
+        }
+    }
     child->parent_ = nullptr;
-    children_.erase(it);
+    child->worldStale_ = true;
+    children_[i].reset();
+    ++holes_;
+}
+
+void Group::closeHoles() const {
+    if (holes_ == 0) return;
+    std::erase_if(children_, [](const Obj& c) { return c == nullptr; });
+    holes_ = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->slot_ = i;
 }
 
 Obj Group::findChild(const std::string& n, bool deep) const {
-    for (const Obj& c : children_) {
+    for (const Obj& c : children()) {
         if (c->name == n) return c;
     }
     if (!deep) return nullptr;
@@ -241,19 +328,43 @@ Obj Group::findChild(const std::string& n, bool deep) const {
 }
 
 std::optional<std::size_t> Group::indexOf(const DisplayObject* c) const {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == c) return i;
-    }
-    return std::nullopt;
+    if (c == nullptr || c->parent_ != this) return std::nullopt;
+    closeHoles();
+    return slotOf(c);
 }
 
 std::optional<Bounds> Group::contentBox() const {
+    if (!boxStale_) return box_;
     std::optional<Bounds> out;
-    for (const Obj& c : children_) {
-        const Bounds b = c->localTransform().mapBox(c->localBox());
+    for (const Obj& c : children()) {
+        const Bounds b = c->local().mapBox(c->localBox());
         out = out ? out->unite(b) : b;
     }
+    box_ = out;
+    boxStale_ = false;
     return out;
+}
+
+std::uint64_t Group::refreshChildSpace() const {
+    refreshWorld();
+    return updateChildSpace();
+}
+
+std::uint64_t Group::updateChildSpace() const {
+    const std::uint64_t world = worldVersion_;
+    const Vec2 off = anchorOffset();
+    if (world != worldVersionSeen_ || off.x != offset_.x || off.y != offset_.y) {
+        childSpace_ = off.x == 0 && off.y == 0 ? world_ : world_ * Affine::translate(off.x, off.y);
+        offset_ = off;
+        worldVersionSeen_ = world;
+        ++childSpaceVersion_;
+    }
+    return childSpaceVersion_;
+}
+
+Affine Group::childSpace() const {
+    refreshChildSpace();
+    return childSpace_;
 }
 
 namespace {
@@ -288,8 +399,11 @@ Bounds Group::localBox() const {
 }
 
 void Group::markRemoved() {
+    closeHoles();
     auto kids = std::move(children_);
     children_.clear();
+    box_.reset();
+    boxStale_ = false;
     DisplayObject::markRemoved();
     for (const Obj& c : kids) c->markRemoved();
 }
@@ -321,6 +435,7 @@ void Text::remeasure() {
         width_ = static_cast<double>(text_.size()) * size_ * 0.55;
         height_ = size_ * 1.2;
     }
+    boxChanged();
 }
 
 // --- FrameAnimation ---

@@ -39,6 +39,37 @@ struct Color {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;  // 0-255, alpha included
 };
 
+// A number (or switch) that places an object: x, y, the scales, the rotation, a group's
+// anchoring. It reads and writes as a plain value; a write that changes it tells its object,
+// whose kept world transform, and the content boxes of the groups above it, are worked out
+// again when next asked.
+template <class T>
+class Placed {
+  public:
+    Placed(DisplayObject* owner, T v) : owner_(owner), v_(v) {}
+    Placed(const Placed&) = delete;
+    Placed& operator=(const Placed& o) { return *this = o.v_; }
+    Placed& operator=(T v) {
+        if (!(v == v_)) {
+            v_ = v;
+            moved();
+        }
+        return *this;
+    }
+    operator T() const { return v_; }
+    T get() const { return v_; }
+    Placed& operator+=(T d) { return *this = v_ + d; }
+    Placed& operator-=(T d) { return *this = v_ - d; }
+    Placed& operator*=(T d) { return *this = v_ * d; }
+    Placed& operator/=(T d) { return *this = v_ / d; }
+
+  private:
+    void moved();
+    DisplayObject* owner_;
+    T v_;
+};
+using Placement = Placed<double>;
+
 // A listener answers true when it handled the event; the event then goes no further.
 using TouchListener = std::function<bool(TouchEvent&)>;
 using TapListener = std::function<bool(TapEvent&)>;
@@ -56,10 +87,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Kind kind() const { return kind_; }
 
     // Transform and appearance. x and y place the reference point in the parent's space.
-    double x = 0, y = 0;
-    double xScale = 1, yScale = 1;  // negative mirrors
-    double rotation = 0;            // degrees, clockwise on screen
-    double alpha = 1;               // 0..1
+    Placement x{this, 0}, y{this, 0};
+    Placement xScale{this, 1}, yScale{this, 1};  // negative mirrors
+    Placement rotation{this, 0};                 // degrees, clockwise on screen
+    double alpha = 1;                            // 0..1
     bool isVisible = true;
     bool isHitTestable = false;  // takes touches even at alpha 0
 
@@ -73,7 +104,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual void setSize(double w, double h);
 
     // Set it before the position: x and y then place the chosen point.
-    void setReferencePoint(RefPoint p) { refPoint_ = p; }
+    void setReferencePoint(RefPoint p);
     RefPoint referencePoint() const { return refPoint_; }
 
     // False once removed (itself or through an ancestor).
@@ -88,6 +119,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::optional<Bounds> contentBounds() const;
     // Box of the untransformed object in its own space (relative to its reference point).
     virtual Bounds localBox() const;
+    // Both kept until something moves the object (its placement, an ancestor's, or for the
+    // children of an anchored group, the group's content).
     Affine localTransform() const;
     Affine worldTransform() const;
     // The space the object's own transform applies in: its parent's, anchoring included.
@@ -132,11 +165,25 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   protected:
     friend class Group;
+    friend class Engine;
+    template <class T>
+    friend class Placed;
     virtual void markRemoved();
+    // The object's box in its parent's space may have changed: the content boxes of the
+    // groups above it go stale.
+    void boxChanged();
 
     double width_ = 0, height_ = 0;
 
   private:
+    // The placement changed: the kept transforms go stale.
+    void placementChanged();
+    // Brings the kept world transform up to date; returns its version, which changes whenever
+    // the transform is worked out again.
+    std::uint64_t refreshWorld() const;
+    // The same for a walk down the tree whose parent was refreshed just before.
+    const Affine& worldBelowFreshParent() const;
+    Affine local() const;
     struct Listener {
         ListenerId id;
         bool tap;
@@ -150,8 +197,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
         double degrees = 0, cos = 1, sin = 0;
     };
     mutable Turn turn_;  // cache for localTransform
+    mutable Affine world_;
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable std::uint64_t parentVersionSeen_ = 0;  // the parent's child space world_ came from
+    mutable bool worldStale_ = true;
     bool removed_ = false;
     Group* parent_ = nullptr;
+    std::size_t slot_ = 0;  // where the parent last had it among its children
     std::vector<std::shared_ptr<Listener>> listeners_;
     ListenerId nextListener_ = 1;
     std::any extra_;
@@ -165,16 +217,19 @@ class Group : public DisplayObject {
     // another group keeps its local x and y. A removed child is ignored.
     void insert(const Obj& child);
     void insertAt(std::size_t index, const Obj& child);
-    std::size_t numChildren() const { return children_.size(); }
-    const Obj& child(std::size_t i) const { return children_.at(i); }
-    const std::vector<Obj>& children() const { return children_; }
+    std::size_t numChildren() const { return children().size(); }
+    const Obj& child(std::size_t i) const { return children().at(i); }
+    const std::vector<Obj>& children() const {
+        if (holes_ != 0) closeHoles();
+        return children_;
+    }
     // First direct child with that name; then, with deep, the first in the subtree.
     Obj findChild(const std::string& name, bool deep = false) const;
     std::optional<std::size_t> indexOf(const DisplayObject* child) const;
 
     // When set, the group's content is shifted so that the point of its content box chosen by
     // the reference point (the centre by default) lies at the group's x, y.
-    bool anchorContent = false;
+    Placed<bool> anchorContent{this, false};
     // When set, children are drawn and take touches only inside this box, given in the group's
     // own space (before the anchorContent offset). Clipping groups nest: the boxes intersect.
     std::optional<Bounds> clip;
@@ -183,16 +238,40 @@ class Group : public DisplayObject {
     double height() const override;
     void setSize(double, double) override {}
     Bounds localBox() const override;
-    // Union of the children's boxes in the group's own space, before any anchoring.
+    // Union of the children's boxes in the group's own space, before any anchoring; kept until
+    // a child moves, changes size or comes or goes.
     std::optional<Bounds> contentBox() const;
     // Offset applied to children by anchorContent.
     Vec2 anchorOffset() const;
+    // The space the children are placed in: the world transform, anchoring included.
+    Affine childSpace() const;
+
+  protected:
+    // A child is about to leave (removed, or moved to another group), still in its place.
+    virtual void removing(const DisplayObject&) {}
 
   private:
     friend class DisplayObject;
+    friend class Engine;
     void detach(DisplayObject* child);
     void markRemoved() override;
-    std::vector<Obj> children_;
+    // Brings the kept child space up to date; returns its version. The second takes the
+    // group's world transform as fresh.
+    std::uint64_t refreshChildSpace() const;
+    std::uint64_t updateChildSpace() const;
+    // Removal leaves an empty slot, so that removing many children one by one stays linear;
+    // every reader of the children closes the holes first, in one pass.
+    void closeHoles() const;
+    std::size_t slotOf(const DisplayObject* child) const;
+
+    mutable std::vector<Obj> children_;
+    mutable std::size_t holes_ = 0;
+    mutable std::optional<Bounds> box_;
+    mutable bool boxStale_ = false;  // an empty group's box is known
+    mutable Affine childSpace_;
+    mutable Vec2 offset_;
+    mutable std::uint64_t childSpaceVersion_ = 0;
+    mutable std::uint64_t worldVersionSeen_ = 0;  // the world transform childSpace_ came from
 };
 
 class Image : public DisplayObject {
@@ -285,6 +364,11 @@ class FrameAnimation : public DisplayObject {
     double progress_ = 0;
     bool playing_ = false;
 };
+
+template <class T>
+void Placed<T>::moved() {
+    owner_->placementChanged();
+}
 
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {

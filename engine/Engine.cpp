@@ -137,10 +137,16 @@ void Engine::tickAnimations() {
     animScratch_.clear();
 }
 
-void Engine::BuildDrawList(const DisplayObject& o, const Affine& parent, double alpha,
+void Engine::BuildDrawList(const DisplayObject& root, const Affine& base, double alpha,
                            std::vector<DrawItem>& out, const std::optional<Bounds>& clip) {
+    Walk(root, base, false, alpha, out, clip);
+}
+
+void Engine::Walk(const DisplayObject& o, const Affine& parent, bool kept, double alpha,
+                  std::vector<DrawItem>& out, const std::optional<Bounds>& clip) {
     if (!o.isVisible || o.alpha <= 0) return;
-    const Affine m = parent * o.localTransform();
+    // A walk from a root with no base of its own reads the transforms kept on the objects.
+    const Affine m = kept ? o.worldBelowFreshParent() : parent * o.local();
     const double a = alpha * o.alpha;
     if (o.kind() == DisplayObject::Kind::Group) {
         const auto& g = static_cast<const Group&>(o);
@@ -151,9 +157,14 @@ void Engine::BuildDrawList(const DisplayObject& o, const Affine& parent, double 
             // Nothing of the subtree could show.
             if (inside->isEmpty()) return;
         }
+        if (kept) {
+            g.updateChildSpace();
+            for (const Obj& c : g.children()) Walk(*c, g.childSpace_, true, a, out, inside);
+            return;
+        }
         const Vec2 off = g.anchorOffset();
         const Affine inner = off.x == 0 && off.y == 0 ? m : m * Affine::translate(off.x, off.y);
-        for (const Obj& c : g.children()) BuildDrawList(*c, inner, a, out, inside);
+        for (const Obj& c : g.children()) Walk(*c, inner, false, a, out, inside);
         return;
     }
     out.push_back({&o, m, a, clip});
@@ -207,7 +218,7 @@ void Engine::preloadPictures(const std::vector<const DisplayObject*>& roots) {
 
 void Engine::buildDrawList(std::vector<DrawItem>& out) const {
     out.clear();
-    BuildDrawList(*stage_, Affine{}, 1, out);
+    Walk(*stage_, Affine{}, stage_->parent() == nullptr, 1, out, std::nullopt);
 }
 
 std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, double h, BaseDir dir) {

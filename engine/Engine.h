@@ -136,6 +136,8 @@ class Engine {
     std::shared_ptr<Group> newGroup();
 
   private:
+    static void Walk(const DisplayObject& o, const Affine& parent, bool kept, double alpha,
+                     std::vector<DrawItem>& out, const std::optional<Bounds>& clip);
     void stepTo(double t);
     void runFrameWork();
     void tickAnimations();

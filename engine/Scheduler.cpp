@@ -16,20 +16,43 @@ double InOutQuad(double t) {
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double* Field(DisplayObject& o, int i) {
+double Get(const DisplayObject& o, int i) {
     switch (i) {
         case 0:
-            return &o.x;
+            return o.x;
         case 1:
-            return &o.y;
+            return o.y;
         case 2:
-            return &o.xScale;
+            return o.xScale;
         case 3:
-            return &o.yScale;
+            return o.yScale;
         case 4:
-            return &o.rotation;
+            return o.rotation;
         default:
-            return &o.alpha;
+            return o.alpha;
+    }
+}
+
+void Set(DisplayObject& o, int i, double v) {
+    switch (i) {
+        case 0:
+            o.x = v;
+            break;
+        case 1:
+            o.y = v;
+            break;
+        case 2:
+            o.xScale = v;
+            break;
+        case 3:
+            o.yScale = v;
+            break;
+        case 4:
+            o.rotation = v;
+            break;
+        default:
+            o.alpha = v;
+            break;
     }
 }
 
@@ -172,7 +195,7 @@ void Tweens::apply(Tween& t, DisplayObject& obj, double now) {
     if (now < t.start) return;
     if (!t.started) {
         t.started = true;
-        for (int i = 0; i < 6; ++i) t.from[i] = *Field(obj, i);
+        for (int i = 0; i < 6; ++i) t.from[i] = Get(obj, i);
     }
     // At the end time the goal is written exactly: the quotient may round to just under 1.
     double k =
@@ -180,7 +203,7 @@ void Tweens::apply(Tween& t, DisplayObject& obj, double now) {
     if (k < 1 && t.p.easing) k = t.p.easing(k);
     for (int i = 0; i < 6; ++i) {
         const auto& goal = Goal(t.p, i);
-        if (goal) *Field(obj, i) = t.from[i] + (*goal - t.from[i]) * k;
+        if (goal) Set(obj, i, t.from[i] + (*goal - t.from[i]) * k);
     }
 }
 

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 export MEDPLAY_NEED_XVFB=1
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j8 --target scale_bench draw_bench scene_entry_bench startup_bench
+cmake --build build -j8 --target scale_bench draw_bench pages_bench scene_entry_bench startup_bench
 export SDL_AUDIODRIVER=dummy
 xvfb=""
 if [ "${MEDPLAY_BENCH_SOFTWARE:-0}" = 1 ]; then
@@ -28,8 +28,9 @@ run() {
   echo "== $1" >>"$log"
   "build/bench/$1" "${@:2}" 2>>"$log" || { [ $? -eq 3 ] && missed=$((missed + 1)) || exit 1; }
 }
-run scale_bench --benchmark_min_time=0.2 --benchmark_format=console
+run scale_bench
 run draw_bench
+run pages_bench
 run scene_entry_bench
 run startup_bench
 if [ "$missed" -ne 0 ]; then

@@ -227,6 +227,7 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
                           (!clip || (clip->x == want->x && clip->y == want->y &&
                                      clip->w == want->w && clip->h == want->h));
         if (!same) {
+            flush();
             SDL_RenderSetClipRect(renderer_, want ? &*want : nullptr);
             clip = want;
         }
@@ -238,8 +239,28 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Affine& view) {
             quad(r.texture, m, r.box, r.uv, r.tint);
         }
     }
+    flush();
     if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 120 == 0) expireTexts();
+}
+
+void Renderer::add(SDL_Texture* tex, const SDL_Vertex* v, int vertices, const int* indices,
+                   int count) {
+    if (tex != batchTexture_) flush();
+    batchTexture_ = tex;
+    const int base = static_cast<int>(batch_.size());
+    batch_.insert(batch_.end(), v, v + vertices);
+    for (int i = 0; i < count; ++i) batchIndices_.push_back(base + indices[i]);
+}
+
+void Renderer::flush() {
+    if (!batch_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
+                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+    }
+    batch_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
 }
 
 void Renderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& b, const Bounds& uv, Color c) {
@@ -266,10 +287,10 @@ void Renderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& b, const Bo
                                     {static_cast<float>((uv.xMin + uv.xMax) / 2),
                                      static_cast<float>((uv.yMin + uv.yMax) / 2)}}};
         static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-        SDL_RenderGeometry(renderer_, tex, fan, 5, kFan, 12);
+        add(tex, fan, 5, kFan, 12);
         return;
     }
-    SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+    add(tex, v, 4, kIndices, 6);
 }
 
 void Renderer::roundRect(const Affine& m, const Bounds& box, double radius, Color c) {
@@ -322,8 +343,7 @@ void Renderer::roundRect(const Affine& m, const Bounds& box, double radius, Colo
         idx.push_back(i);
         idx.push_back(i == n ? 1 : i + 1);
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    add(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 SurfacePtr Renderer::renderToSurface(const std::vector<DrawItem>& items, const Affine& view, int w,

@@ -25,6 +25,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine::sdl {
 
@@ -166,6 +167,10 @@ class Renderer : public PictureLoader {
     void keep(Kept& k, SDL_Texture* t, int w, int h);
     void makeRoom(std::size_t incoming);
     void quad(SDL_Texture* tex, const Affine& m, const Bounds& box, const Bounds& uv, Color c);
+    // Consecutive geometry of one texture goes to SDL as one batch; a change of texture or of
+    // the clip sends what is gathered first.
+    void add(SDL_Texture* tex, const SDL_Vertex* v, int vertices, const int* indices, int count);
+    void flush();
     void roundRect(const Affine& m, const Bounds& box, double radius, Color c);
     void expireTexts();
 
@@ -179,6 +184,9 @@ class Renderer : public PictureLoader {
     std::deque<PictureRequest> queue_;
     std::unique_ptr<PictureDecoder> decoder_;
     std::vector<Resolved> resolved_;
+    std::vector<SDL_Vertex> batch_;
+    std::vector<int> batchIndices_;
+    SDL_Texture* batchTexture_ = nullptr;
     std::vector<Memo> memo_;
     std::uint64_t generation_ = 0, memoGeneration_ = 0;
     Affine memoView_;  // cards are made for a view's scale

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 
@@ -14,7 +15,22 @@ namespace {
 // The velocity of a fling comes from the last stretch of the drag only.
 constexpr double kVelocityWindowMs = 100;
 
+Bounds BoxInParent(const DisplayObject& o) {
+    return o.localTransform().mapBox(o.localBox());
+}
+
 }  // namespace
+
+// The scrolled group tells the view of each item that leaves it.
+class ScrollView::Content : public Group {
+  public:
+    ScrollView* view = nullptr;
+
+  protected:
+    void removing(const DisplayObject& child) override {
+        if (view != nullptr) view->removing(child);
+    }
+};
 
 ScrollView::ScrollView(Engine& engine, ScrollViewOptions options)
     : engine_(&engine), options_(std::move(options)) {
@@ -32,7 +48,9 @@ ScrollView::ScrollView(Engine& engine, ScrollViewOptions options)
     background_->isVisible = !options_.hideBackground;
     Group::insert(background_);
 
-    content_ = make<Group>();
+    auto content = make<Content>();
+    content->view = this;
+    content_ = content;
     content_->name = "scrollViewContent";
     Group::insert(content_);
 
@@ -55,13 +73,14 @@ ScrollView::ScrollView(Engine& engine, ScrollViewOptions options)
 }
 
 ScrollView::~ScrollView() {
+    static_cast<Content&>(*content_).view = nullptr;
     // The shield may outlive the view for a moment (the router holds it during a dispatch).
     shield_->removeTouchListeners();
     shield_->removeTapListeners();
 }
 
 void ScrollView::insert(const Obj& child) {
-    insertAndTrack(content_->numChildren(), child);
+    insertAndTrack(std::numeric_limits<std::size_t>::max(), child);
 }
 
 void ScrollView::insertAt(std::size_t index, const Obj& child) {
@@ -69,23 +88,63 @@ void ScrollView::insertAt(std::size_t index, const Obj& child) {
 }
 
 void ScrollView::insertAndTrack(std::size_t index, const Obj& child) {
-    const bool known = boxItems_ == content_->numChildren();
-    const bool moved = child && child->parent() == content_.get();
     content_->insertAt(index, child);
-    if (!known) {
-        box_ = content_->contentBox();
-    } else if (!moved && child && child->parent() == content_.get()) {
-        const Bounds b = child->localTransform().mapBox(child->localBox());
-        box_ = box_ ? box_->unite(b) : b;
+    if (child && child->parent() == content_.get()) {
+        const Bounds b = BoxInParent(*child);
+        if (!end()) {
+            end_ = Vec2{b.xMax, b.yMax};
+            atRight_ = atBottom_ = 1;
+            counted_ = true;
+        } else {
+            if (counted_) {
+                atRight_ = b.xMax > end_->x ? 1 : atRight_ + (b.xMax == end_->x ? 1 : 0);
+                atBottom_ = b.yMax > end_->y ? 1 : atBottom_ + (b.yMax == end_->y ? 1 : 0);
+            }
+            end_ = Vec2{std::max(end_->x, b.xMax), std::max(end_->y, b.yMax)};
+        }
     }
-    boxItems_ = content_->numChildren();
-    updateScrollBar(sizeFor(box_));
+    updateScrollBar(sizeFor(end()));
+}
+
+const std::optional<Vec2>& ScrollView::end() {
+    if (endStale_) {
+        const auto box = content_->contentBox();
+        end_ = box ? std::optional<Vec2>(Vec2{box->xMax, box->yMax}) : std::nullopt;
+        endStale_ = false;
+        counted_ = false;
+    }
+    return end_;
+}
+
+void ScrollView::count() {
+    end();
+    atRight_ = atBottom_ = 0;
+    if (end_) {
+        for (const Obj& c : content_->children()) {
+            const Bounds b = BoxInParent(*c);
+            if (b.xMax >= end_->x) ++atRight_;
+            if (b.yMax >= end_->y) ++atBottom_;
+        }
+    }
+    counted_ = true;
+}
+
+void ScrollView::removing(const DisplayObject& child) {
+    if (!end()) return;
+    if (!counted_) count();
+    const Bounds b = BoxInParent(child);
+    if (b.xMax >= end_->x && --atRight_ == 0) endStale_ = true;
+    if (b.yMax >= end_->y && --atBottom_ == 0) endStale_ = true;
 }
 
 Vec2 ScrollView::sizeFor(const std::optional<Bounds>& box) const {
+    return sizeFor(box ? std::optional<Vec2>(Vec2{box->xMax, box->yMax}) : std::nullopt);
+}
+
+Vec2 ScrollView::sizeFor(const std::optional<Vec2>& end) const {
     double w = options_.scrollWidth, h = options_.scrollHeight;
-    if (w <= 0) w = box ? std::max(0.0, box->xMax) : 0;
-    if (h <= 0) h = box ? std::max(0.0, box->yMax) : 0;
+    if (w <= 0) w = end ? std::max(0.0, end->x) : 0;
+    if (h <= 0) h = end ? std::max(0.0, end->y) : 0;
     return {w + options_.rightPadding, h + options_.bottomPadding};
 }
 
@@ -113,9 +172,8 @@ void ScrollView::scrollTo(Vec2 position) {
 
 void ScrollView::setScroll(Vec2 p) {
     // Items may have moved since they were inserted: a scroll takes the content as it is.
-    box_ = content_->contentBox();
-    boxItems_ = content_->numChildren();
-    const Vec2 size = sizeFor(box_);
+    endStale_ = true;
+    const Vec2 size = sizeFor(end());
     const Vec2 m = maxScrollFor(size);
     scroll_ = {std::clamp(p.x, 0.0, m.x), std::clamp(p.y, 0.0, m.y)};
     content_->x = -scroll_.x;

@@ -85,10 +85,16 @@ class ScrollView : public Group {
     void forward(TouchEvent& e, Phase phase);
     // Scrollable width and height for a content box.
     Vec2 sizeFor(const std::optional<Bounds>& box) const;
+    Vec2 sizeFor(const std::optional<Vec2>& end) const;
     Vec2 maxScrollFor(Vec2 size) const;
     void setScroll(Vec2 p);
     void updateScrollBar(Vec2 size);
     void insertAndTrack(std::size_t index, const Obj& child);
+    // The right and bottom edges of the content, and the items on them, worked out again
+    // when stale or uncounted.
+    const std::optional<Vec2>& end();
+    void count();
+    void removing(const DisplayObject& child);
     void startFling();
     void stopFling();
     void stepFling();
@@ -97,12 +103,15 @@ class ScrollView : public Group {
     Engine* engine_;
     ScrollViewOptions options_;
     std::shared_ptr<RectShape> background_, bar_, shield_;
-    GroupRef content_;
-    // The content box as of the last insert or scroll, kept up to date by each insert so that
-    // filling the view costs one box per item; a change in the number of items (a removal)
-    // has it worked out again.
-    std::optional<Bounds> box_;
-    std::size_t boxItems_ = 0;
+    class Content;
+    GroupRef content_;  // a Content
+    // The right and bottom edges of the content as of the last insert, removal or scroll, the
+    // only ones the scrollable size depends on. Each insert extends them by its item's box and
+    // each removal counts down the items on them, so that filling or editing the view costs one
+    // box per item; they are worked out again only once the last item on an edge goes.
+    std::optional<Vec2> end_;
+    std::size_t atRight_ = 0, atBottom_ = 0;
+    bool counted_ = false, endStale_ = false;
     Vec2 scroll_;
     Vec2 velocity_;
     bool flinging_ = false;

@@ -146,6 +146,98 @@ TEST_F(RendererTest, FullTransformAndSourceRectReachThePixels) {
     EXPECT_TRUE(Near(at(130, 600), kGreen)) << Describe(at(130, 600));
 }
 
+// Pictures of one texture drawn one after another go to SDL together: each must still show as
+// it does drawn alone, in every turn and mirroring, with the shapes between them.
+TEST_F(RendererTest, ARunOfOnePictureDrawsAsEachAloneDoes) {
+    ASSERT_TRUE(WritePicture(rig.resourceDir() / "Images/halves.png", 20, 10, kRed, kGreen));
+    std::vector<Obj> all;
+    for (int i = 0; i < 12; ++i) {
+        Obj o;
+        if (i % 5 == 4) {
+            auto r = rig.engine().newRect(80, 50, i % 2 == 0 ? 12 : 0);
+            r->fill = {40, 90, 200, 255};
+            o = r;
+        } else {
+            o = rig.engine().newImage("Images/halves.png", 100, 50);
+        }
+        o->x = 100 + (i % 4) * 180;
+        o->y = 100 + (i / 4) * 180;
+        o->rotation = (i % 4) * 90 + (i / 4) * 7;
+        o->xScale = i % 3 == 0 ? -1 : 1;
+        o->alpha = i % 2 == 0 ? 1 : 0.6;
+        layer().insert(o);
+        all.push_back(o);
+    }
+    auto pixelsAround = [&](const Obj& o) {
+        std::vector<Color> out;
+        for (int dy = -60; dy <= 60; dy += 6) {
+            for (int dx = -60; dx <= 60; dx += 6) out.push_back(at(o->x + dx, o->y + dy));
+        }
+        return out;
+    };
+    drawFrame();
+    std::vector<std::vector<Color>> together;
+    for (const Obj& o : all) together.push_back(pixelsAround(o));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (const Obj& o : all) o->isVisible = o == all[i];
+        drawFrame();
+        const std::vector<Color> alone = pixelsAround(all[i]);
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            ASSERT_TRUE(Near(alone[k], together[i][k], 1))
+                << "item " << i << " point " << k << ": " << Describe(together[i][k])
+                << " together, " << Describe(alone[k]) << " alone";
+        }
+    }
+}
+
+// Batches keep the order of the draw list and end at a change of clip; alpha stays each
+// picture's own; a moved group draws where it is now.
+TEST_F(RendererTest, BatchesKeepTheOrderClipsAlphaAndTheLatestPlace) {
+    ASSERT_TRUE(WritePicture(rig.resourceDir() / "Images/red.png", 4, 4, kRed, kRed));
+    ASSERT_TRUE(WritePicture(rig.resourceDir() / "Images/green.png", 4, 4, kGreen, kGreen));
+    auto pic = [&](Group& parent, const char* file, double x, double y, double alpha = 1) {
+        auto img = rig.engine().newImage(file, 100, 100);
+        img->x = x;
+        img->y = y;
+        img->alpha = alpha;
+        parent.insert(img);
+        return img;
+    };
+    // Red, green over it, red again over both: the last red must cover the green.
+    pic(layer(), "Images/red.png", 100, 100);
+    pic(layer(), "Images/green.png", 150, 100);
+    pic(layer(), "Images/red.png", 200, 100);
+    // A clipped red between two unclipped reds: only it is cut.
+    pic(layer(), "Images/red.png", 100, 400);
+    auto clip = rig.engine().newGroup();
+    clip->clip = Bounds{0, 0, 400, 440};
+    layer().insert(clip);
+    pic(*clip, "Images/red.png", 300, 400);
+    pic(layer(), "Images/red.png", 500, 470);
+    // Half-clear red after an opaque one.
+    pic(layer(), "Images/red.png", 100, 700);
+    pic(layer(), "Images/red.png", 300, 700, 0.5);
+    auto moving = rig.engine().newGroup();
+    layer().insert(moving);
+    pic(*moving, "Images/green.png", 600, 900);
+    drawFrame();
+    EXPECT_TRUE(Near(at(170, 100), kRed))
+        << "the third over the second: " << Describe(at(170, 100));
+    EXPECT_TRUE(Near(at(120, 100), kGreen)) << "the second over the first";
+    EXPECT_TRUE(Near(at(70, 100), kRed));
+    EXPECT_TRUE(Near(at(300, 420), kRed));
+    EXPECT_TRUE(Near(at(300, 445), kBlack)) << "below the clip: " << Describe(at(300, 445));
+    EXPECT_TRUE(Near(at(500, 500), kRed)) << "after the clip: " << Describe(at(500, 500));
+    EXPECT_TRUE(Near(at(100, 700), kRed));
+    EXPECT_TRUE(Near(at(300, 700), {110, 15, 20, 255}, 4)) << Describe(at(300, 700));
+    EXPECT_TRUE(Near(at(600, 900), kGreen));
+    moving->x = -400;
+    moving->y = 100;
+    drawFrame();
+    EXPECT_TRUE(Near(at(600, 900), kBlack)) << "drawn at its old place";
+    EXPECT_TRUE(Near(at(200, 1000), kGreen)) << "not at its new place";
+}
+
 TEST_F(RendererTest, RoundedRectangleKeepsItsCornersClear) {
     auto r = rig.engine().newRect(200, 100, 40);
     r->x = 300;

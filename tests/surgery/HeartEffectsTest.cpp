@@ -86,8 +86,8 @@ TEST_F(HeartEffects, TheIconShrinksFromItsScaleToHalfThenBeatsBetweenHalfAndOne)
     double highest = 0, lowest = 2;
     for (double t = 620; t < 4000; t += 20) {
         At(t);
-        highest = std::max(highest, icon->xScale);
-        lowest = std::min(lowest, icon->xScale);
+        highest = std::max(highest, icon->xScale.get());
+        lowest = std::min(lowest, icon->xScale.get());
         EXPECT_EQ(icon->xScale, icon->yScale);
     }
     EXPECT_LE(highest, 1 + 1e-6) << "never 2 again";

@@ -174,6 +174,40 @@ TEST_F(ScrollViewTest, SizeAndBarFollowInsertsAndRemovals) {
     EXPECT_TRUE(bar->isVisible);
 }
 
+// Only the last item on the bottom edge takes the size down with it, whichever order the items
+// leave in, and a scroll counts the items on the edge anew.
+TEST_F(ScrollViewTest, TheSizeFollowsTheItemsOnTheBottomEdgeThroughRemovals) {
+    const auto bar = view->findChild("scrollViewBar");
+    auto barFor = [](double total) { return std::max(30.0, 500 * 500 / total); };
+    auto add = [&](double y) {
+        auto r = rig.engine().newRect(100, 90);
+        r->x = 100;
+        r->y = y;
+        view->insert(r);
+        return r;
+    };
+    auto twin = add(960);  // its bottom edge is row 10's
+    struct Step {
+        std::shared_ptr<RectShape> leaves;
+        double total;
+    };
+    for (const Step& s : {Step{rows[0], 1005}, Step{rows[9], 1005}, Step{twin, 905},
+                          Step{rows[4], 905}, Step{rows[8], 805}}) {
+        s.leaves->removeSelf();
+        add(300)->removeSelf();  // an insert shows the size; the item leaves again at once
+        EXPECT_DOUBLE_EQ(bar->height(), barFor(s.total)) << "total " << s.total;
+        EXPECT_DOUBLE_EQ(view->contentHeight(), s.total);
+    }
+    rows[7]->y = 1200;
+    add(100);
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(805)) << "a moved item counts from the next scroll";
+    view->scrollTo({0, 0});
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(1245));
+    rows[7]->removeSelf();
+    add(100);
+    EXPECT_DOUBLE_EQ(bar->height(), barFor(705));
+}
+
 TEST(ScrollViewHeight, PaddingAndAGivenHeight) {
     struct Case {
         double bottomPadding, scrollHeight, expected;

@@ -22,7 +22,7 @@ namespace medplay {
 
 std::vector<AssetEntry> GameAssetManifest() {
     std::vector<AssetEntry> entries = BuildAssetManifest();
-    // Each area adds the pictures its scenes build in code here as it lands.
+    // No table lists the pictures that scenes build in code: each area names its own.
     AddMenuAssets(entries);
     AddProcedureAssets(entries);
     AddFollowupAssets(entries);
@@ -46,7 +46,6 @@ void Game::Start(const std::string& sceneOverride) {
     engine::Engine& engine = shell_.engine();
     utility::LoadCollisionRules(engine.random());
     StartHooks hooks{
-        // Each area adds its Register...Scenes(shell) call here as it lands.
         .registerScenes =
             [](Shell& shell) {
                 RegisterMenuScenes(shell);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "engine/ui/FrameAnimationHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -14,21 +14,8 @@ namespace {
 using engine::Obj;
 using engine::Phase;
 
-// Past this many handles the finished ones are dropped from a list.
-constexpr std::size_t kHandlesKept = 256;
-
 constexpr double kTearFallMs = 500;
 constexpr double kTearFall = 100;
-
-// Adds the handle to the list, first dropping finished ones from a long list.
-template <class Id, class Work>
-Id Keep(std::vector<Id>& list, Id id, const Work& work) {
-    if (list.size() >= kHandlesKept) {
-        std::erase_if(list, [&](Id h) { return !work.isActive(h); });
-    }
-    list.push_back(id);
-    return id;
-}
 
 engine::Transition Fade(const SceneTransition& t) {
     if (t.effect == "fade") return engine::Transition::fade(t.timeMs);
@@ -170,8 +157,6 @@ void BabyCareScene::enter() {
 
 void BabyCareScene::destroy() {
     alive_.reset();
-    engine::CancelTweens(engine().tweens(), tweenHandles_);
-    engine::CancelTimers(engine().timers(), timerHandles_);
 }
 
 // --- Per frame ---
@@ -317,7 +302,7 @@ void BabyCareScene::OnGrab(const Obj& tool) {
 void BabyCareScene::SendHome(const Obj& tool, std::function<void()> then) {
     if (!tool) return;
     const BabyToolFields& f = tool->fields<BabyToolFields>();
-    Tween(tool, {.x = f.xFirst,
+    tween(tool, {.x = f.xFirst,
                  .y = f.yFirst,
                  .rotation = 0,
                  .timeMs = kFlyBackMs,
@@ -374,21 +359,13 @@ void BabyCareScene::SlideToolPages(int direction) {
     ShowPageButtons();
     const double step = direction > 0 ? -table_.W_ : table_.W_;
     for (const auto& page : toolPages_) {
-        Tween(page, {.x = page->x + step, .timeMs = kSlideMs, .onComplete = [this] {
+        tween(page, {.x = page->x + step, .timeMs = kSlideMs, .onComplete = [this] {
                          canSwipe_ = true;
                      }});
     }
 }
 
 // --- Helpers ---
-
-engine::TweenId BabyCareScene::Tween(const Obj& target, engine::TweenParams p) {
-    return Keep(tweenHandles_, tween(target, std::move(p)), engine().tweens());
-}
-
-engine::TimerId BabyCareScene::After(double ms, std::function<void()> fn) {
-    return Keep(timerHandles_, after(ms, std::move(fn)), engine().timers());
-}
 
 void BabyCareScene::Listen(engine::DisplayObject& obj) {
     obj.addTouchListener([this](engine::TouchEvent& e) { return OnGameplayTouch(e); });
@@ -442,7 +419,7 @@ void BabyCareScene::RunTears(const std::vector<Obj>& tears) {
         tear->x = home.x0;
         tear->y = home.y0;
         engine::SetObjectShown(tear, true);
-        Tween(tear, {.y = home.y0 + kTearFall,
+        tween(tear, {.y = home.y0 + kTearFall,
                      .alpha = 0,
                      .timeMs = kTearFallMs,
                      .onComplete = [tear, home] {

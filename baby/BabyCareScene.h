@@ -59,8 +59,8 @@ struct BabyFrameForm {
     double sensorSize = 50;
 };
 
-// One per visit. Every tween and timer the frame and its scenes start is kept in tweenHandles
-// or timerHandles and cancelled by the destroy handler; leaving stops no sound. While the
+// One per visit. The frame and its scenes start their tweens and timers through the scene
+// (tween, after), so they end when the scene is removed; leaving stops no sound. While the
 // scene is current the shell calls UpdateGameplay every frame.
 class BabyCareScene : public engine::Scene {
   public:
@@ -78,7 +78,7 @@ class BabyCareScene : public engine::Scene {
     void create() override;
     // Removes the scene the player came from.
     void enter() override;
-    // Cancels every tween and timer the scene keeps.
+    // The shell's UpdateGameplay hook of this visit does nothing from now on.
     void destroy() override;
 
     // --- Entry points. ---
@@ -121,8 +121,6 @@ class BabyCareScene : public engine::Scene {
     // The page buttons by INDEX_ number.
     engine::Obj GameplayButton(int index) const { return endPage_.GameplayButton(index); }
     const EndPage& endPage() const { return endPage_; }
-    const std::vector<engine::TweenId>& tweenHandles() const { return tweenHandles_; }
-    const std::vector<engine::TimerId>& timerHandles() const { return timerHandles_; }
 
   protected:
     // --- Hooks of the scenes. ---
@@ -146,9 +144,6 @@ class BabyCareScene : public engine::Scene {
     virtual void SubstateDressUITouch(engine::TouchEvent&) {}
 
     // --- What scenes call. ---
-    // A tween or timer of the scene, kept for the destroy handler.
-    engine::TweenId Tween(const engine::Obj& target, engine::TweenParams p);
-    engine::TimerId After(double ms, std::function<void()> fn);
     void PlaySound(int index) { shell_.PlayGameSound(index); }
     // The object takes its touches through OnGameplayTouch.
     void Listen(engine::DisplayObject& obj);
@@ -211,8 +206,6 @@ class BabyCareScene : public engine::Scene {
     engine::Obj pad_;
     engine::Obj sensorRect_;
     std::shared_ptr<engine::FrameAnimation> char_;
-    std::vector<engine::TweenId> tweenHandles_;
-    std::vector<engine::TimerId> timerHandles_;
 };
 
 // A factory for SceneManager::registerScene: one scene class, its table.

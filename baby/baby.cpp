@@ -5,7 +5,7 @@
 #include "baby/babyCare.h"
 #include "baby/babyDress.h"
 #include "baby/babyNurse.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -84,7 +84,7 @@ void BabyBath::Spray(const engine::Obj& shower) {
         drop->x = shower->x - a;
         drop->y = shower->y + b;
         engine::SetObjectShown(drop, true);
-        Tween(drop, {.y = shower->y, .alpha = 0, .timeMs = kDropFallMs, .onComplete = [drop] {
+        tween(drop, {.y = shower->y, .alpha = 0, .timeMs = kDropFallMs, .onComplete = [drop] {
                          drop->isVisible = false;
                      }});
     }

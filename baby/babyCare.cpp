@@ -1,8 +1,8 @@
 // The care scene: the cry cycle, the wants and the tools that answer them.
 #include "baby/babyCare.h"
 
+#include "content/audiodata.h"
 #include "engine/ui/FrameAnimationHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -108,7 +108,7 @@ void BabyCare::ChangeDiaper(const Obj& diaper) {
     newDiaper_->x = soiledDiaper_->x;
     newDiaper_->y = soiledDiaper_->y;
     engine::SetObjectShown(newDiaper_, true);
-    Tween(newDiaper_, {.alpha = 0, .timeMs = kDiaperFadeMs, .onComplete = [this, diaper] {
+    tween(newDiaper_, {.alpha = 0, .timeMs = kDiaperFadeMs, .onComplete = [this, diaper] {
                            engine::SetObjectShown(newDiaper_, false);
                            engine::SetObjectShown(soiledDiaper_, false);
                            engine::SetObjectShown(diaper, true);
@@ -127,7 +127,7 @@ void BabyCare::Puff(const Obj& powder) {
         puff->x = powder->x - a;
         puff->y = powder->y + b;
         engine::SetObjectShown(puff, true);
-        Tween(puff, {.y = puff->y + b, .alpha = 0, .timeMs = kPuffMs, .onComplete = [puff] {
+        tween(puff, {.y = puff->y + b, .alpha = 0, .timeMs = kPuffMs, .onComplete = [puff] {
                          puff->isVisible = false;
                      }});
         first = first || i == 0;

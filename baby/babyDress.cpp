@@ -1,7 +1,7 @@
 // The dress-up scene: the choosers in the dress substate and the rules of what is worn.
 #include "baby/babyDress.h"
 
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 
 namespace medplay {
 

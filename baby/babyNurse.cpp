@@ -1,8 +1,8 @@
 // The nurse scene: markers, the acting tools' course, the laugh and the heart pulse.
 #include "baby/babyNurse.h"
 
+#include "content/audiodata.h"
 #include "engine/ui/FrameAnimationHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -117,7 +117,7 @@ void BabyNurse::TouchMarker(const Obj& tool, const Marker& marker) {
     f.isFocus = false;
     if (!stays) StartToolEffect(tool);
     const double delay = table().DELAY_BACK_ITEM;
-    Tween(tool, {.x = marker->x + m.xToolOff,
+    tween(tool, {.x = marker->x + m.xToolOff,
                  .y = marker->y + m.yToolOff,
                  .timeMs = kFlyMs,
                  .onComplete = [this, tool, stays, delay] {
@@ -128,12 +128,12 @@ void BabyNurse::TouchMarker(const Obj& tool, const Marker& marker) {
                          ShowMarker(held.pVal, false);
                      } else {
                          ShowMarker(held.pVal, false);
-                         Tween(tool, {.x = held.xFirst,
+                         tween(tool, {.x = held.xFirst,
                                       .y = held.yFirst,
                                       .rotation = 0,
                                       .timeMs = kFlyMs,
                                       .delayMs = delay});
-                         After(delay, [this, tool] { EndToolEffect(tool); });
+                         after(delay, [this, tool] { EndToolEffect(tool); });
                      }
                      TakeFromFinger(tool);
                  }});
@@ -143,7 +143,7 @@ void BabyNurse::TouchMarker(const Obj& tool, const Marker& marker) {
     if (injection != nullptr && marker == *injection && !m.isCure) {
         PlaySound(m.sound);
         m.isCure = true;
-        After(2 * delay, [this] { Laugh(); });
+        after(2 * delay, [this] { Laugh(); });
     }
 }
 

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "bodypart/bodypart.h"
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
 #include "line/HeartEffects.h"
 #include "line/Premedication.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

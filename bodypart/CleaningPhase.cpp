@@ -2,7 +2,7 @@
 // rectangle and beam, one pass a frame over the problems, and the closing fade.
 #include "bodypart/CleaningPhase.h"
 
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 #include "utility/assetManager.h"
 #include "utility/collision.h"
 #include "utility/utility.h"

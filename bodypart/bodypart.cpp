@@ -2,8 +2,8 @@
 #include "bodypart/bodypart.h"
 
 #include "content/data.h"
+#include "content/manifest.h"
 #include "line/Premedication.h"
-#include "procedures/ProcedureAssets.h"
 
 namespace medplay {
 

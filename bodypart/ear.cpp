@@ -3,7 +3,7 @@
 
 #include "bodypart/bodypart.h"
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -2,10 +2,10 @@
 // patient; the chest opened with one cut; the damaged valve clamped, cut out and replaced by
 // a tube with gel; the cut sewn and bandaged.
 #include "bodypart/bodypart.h"
+#include "content/audiodata.h"
 #include "content/data.h"
+#include "content/manifest.h"
 #include "line/HeartEffects.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

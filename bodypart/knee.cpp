@@ -4,8 +4,8 @@
 #include <array>
 
 #include "bodypart/bodypart.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -2,9 +2,9 @@
 // X-ray on a close-up of the head; the nose bone set and the pus sac lasered on a second
 // close-up; the cut sewn and a nose bandage that the happy patient still wears at the end.
 #include "bodypart/bodypart.h"
+#include "content/audiodata.h"
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -3,7 +3,7 @@
 // cut sewn with a pause before each stitch point, and bandaged.
 #include "bodypart/bodypart.h"
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

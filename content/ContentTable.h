@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/LayoutRecord.h"
+#include "content/LayoutRecord.h"
 
 namespace medplay {
 

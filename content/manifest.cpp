@@ -12,33 +12,36 @@ namespace medplay {
 
 namespace {
 
-void AddPicture(std::vector<AssetEntry>& out, const std::string& path,
-                const std::optional<double>& w, const std::optional<double>& h) {
+void AddRecordPicture(std::vector<AssetEntry>& out, const std::string& path,
+                      const std::optional<double>& w, const std::optional<double>& h) {
     // A record may hold a stem that its scene completes with a number (the nursery's bed and
     // blanket): no picture of that name is ever shown.
     if (!std::filesystem::path(path).has_extension()) return;
-    out.push_back(
-        {.path = path, .W = w.value_or(0), .H = h.value_or(0), .kind = AssetKind::Picture});
+    AddPicture(out, path, w.value_or(0), h.value_or(0));
 }
 
 }  // namespace
 
+void AddPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h) {
+    out.push_back({.path = path, .W = w, .H = h, .kind = AssetKind::Picture});
+}
+
 void AddTableAssets(const ContentTable& table, std::vector<AssetEntry>& out) {
     AddRecordAssets(RecordFields(table), out);
     const ScrollViewRecord& scroll = table.SCROLL_STICKER;
-    AddPicture(out, scroll.MASK_FILE, scroll.W, scroll.H);
+    AddRecordPicture(out, scroll.MASK_FILE, scroll.W, scroll.H);
 }
 
 void AddRecordAssets(const std::vector<NamedRecords>& fields, std::vector<AssetEntry>& out) {
     for (const NamedRecords& field : fields) {
         for (const LayoutRecord* r : field.records) {
-            AddPicture(out, r->IMG, r->W, r->H);
-            AddPicture(out, r->IMGDEF, r->W, r->H);
-            AddPicture(out, r->IMGOVR, r->W, r->H);
+            AddRecordPicture(out, r->IMG, r->W, r->H);
+            AddRecordPicture(out, r->IMGDEF, r->W, r->H);
+            AddRecordPicture(out, r->IMGOVR, r->W, r->H);
             if (!r->FILE_NAME.empty()) {
                 for (int frame = 1; frame <= r->MAX_FRAME.value_or(0); ++frame) {
-                    AddPicture(out, r->FILE_NAME + std::to_string(frame) + r->FILE_TYPE, r->W,
-                               r->H);
+                    AddRecordPicture(out, r->FILE_NAME + std::to_string(frame) + r->FILE_TYPE, r->W,
+                                     r->H);
                 }
             }
         }
@@ -58,10 +61,7 @@ void AddCatalogueAssets(const AudioCatalogue& catalogue, std::vector<AssetEntry>
 void AddCodeAssets(std::vector<AssetEntry>& out) {
     // The sticker picker shows TOTAL_STICKER numbered pictures at 115 x 115.
     for (int i = 1; i <= data().TOTAL_STICKER; ++i) {
-        out.push_back({.path = "Images/STICKERS/" + std::to_string(i) + ".png",
-                       .W = 115,
-                       .H = 115,
-                       .kind = AssetKind::Picture});
+        AddPicture(out, "Images/STICKERS/" + std::to_string(i) + ".png", 115, 115);
     }
 }
 

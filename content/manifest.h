@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/ContentTable.h"
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 
 namespace medplay {
 
@@ -33,6 +33,8 @@ void AddRecordAssets(const std::vector<NamedRecords>& fields, std::vector<AssetE
 void AddCatalogueAssets(const AudioCatalogue& catalogue, std::vector<AssetEntry>& out);
 // Pictures whose paths scenes build in code rather than read from a table.
 void AddCodeAssets(std::vector<AssetEntry>& out);
+// One picture at the size it is shown at; each area lists what its scenes build in code so.
+void AddPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h);
 
 // Everything above for the three mode tables and both catalogues, sorted, each
 // (path, size) once.

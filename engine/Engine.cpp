@@ -34,7 +34,7 @@ Engine::Engine(const Platform& platform, EngineConfig config)
     touch_.setModalRoot(system_.get());
     touch_.setModalActive([this] { return alerts_->isActive(); });
     touch_.setBlocked([this] { return sceneManager_->inTransition(); });
-    touch_.setEpoch([this] { return static_cast<std::uint64_t>(sceneManager_->history().size()); });
+    touch_.setEpoch([this] { return sceneManager_->changeCount(); });
 }
 
 Engine::~Engine() {

@@ -74,7 +74,7 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
     const std::string from = current_;
     previous_ = from;
     current_ = name;
-    history_.push_back(name);
+    ++changes_;
     {
         SceneContext ctx;
         ctx.engine = &engine_;
@@ -91,6 +91,7 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
         auto it = live_.emplace(name, std::move(l)).first;
         it->second.view->isVisible = false;
         it->second.top->isVisible = false;
+        tell(SceneEvent::Kind::Create, *it->second.scene);
         it->second.scene->create();
         // Decoded while the fade runs, not in the draw that first shows them.
         engine_.preloadPictures({it->second.view.get(), it->second.top.get()});
@@ -98,7 +99,10 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
     Live& to = live_.at(name);
     to.view->toFront();
     to.top->toFront();
-    if (Scene* old = find(from)) old->exit();
+    if (Scene* old = find(from)) {
+        tell(SceneEvent::Kind::Exit, *old);
+        old->exit();
+    }
 
     const bool fade = t.effect == Transition::Effect::Fade && t.timeMs > 0;
     to.view->isVisible = true;
@@ -122,7 +126,10 @@ void SceneManager::gotoScene(const std::string& name, Transition t) {
 
 void SceneManager::enterCurrent() {
     ++busy_;
-    if (Scene* s = current()) s->enter();
+    if (Scene* s = current()) {
+        tell(SceneEvent::Kind::Enter, *s);
+        s->enter();
+    }
     --busy_;
     if (pending_ && !transition_) {
         auto p = std::move(*pending_);
@@ -175,6 +182,10 @@ void SceneManager::finishTransition() {
     enterCurrent();
 }
 
+void SceneManager::tell(SceneEvent::Kind kind, const Scene& scene) const {
+    if (observer_) observer_({kind, scene.name(), scene.owner()});
+}
+
 void SceneManager::destroyLive(Live& l) {
     l.scene->destroy();
     const Owner o = l.scene->owner();
@@ -183,7 +194,7 @@ void SceneManager::destroyLive(Live& l) {
     engine_.events().removeOwner(o);
     l.view->removeSelf();
     l.top->removeSelf();
-    removedOwners_.push_back(o);
+    tell(SceneEvent::Kind::Destroy, *l.scene);
 }
 
 void SceneManager::removeScene(const std::string& name) {

@@ -78,6 +78,15 @@ class Scene {
 
 using SceneFactory = std::function<std::unique_ptr<Scene>(const SceneContext&)>;
 
+// Create, Enter and Exit come just before that handler of the scene runs; Destroy once the
+// scene has been removed and its work ended.
+struct SceneEvent {
+    enum class Kind { Create, Enter, Exit, Destroy };
+    Kind kind;
+    std::string name;
+    Owner owner;
+};
+
 class SceneManager {
   public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
@@ -99,10 +108,11 @@ class SceneManager {
     Scene* current() const;
     Scene* find(const std::string& name) const;
     bool inTransition() const { return transition_.has_value(); }
-    // Every scene that became current, in order.
-    const std::vector<std::string>& history() const { return history_; }
+    // How many times a scene became current.
+    std::uint64_t changeCount() const { return changes_; }
     std::vector<Owner> liveOwners() const;
-    const std::vector<Owner>& removedOwners() const { return removedOwners_; }
+    // One observer (a test rig, a profiler) hears every scene event; it must not change scenes.
+    void setObserver(std::function<void(const SceneEvent&)> fn) { observer_ = std::move(fn); }
 
     // Called by the engine's loop.
     double nextDue() const;
@@ -121,18 +131,19 @@ class SceneManager {
     void finishTransition();
     void enterCurrent();
     void destroyLive(Live& l);
+    void tell(SceneEvent::Kind kind, const Scene& scene) const;
 
     Engine& engine_;
     std::map<std::string, SceneFactory> factories_;
     std::map<std::string, Live> live_;
     std::vector<Live> graveyard_;
     std::string current_, previous_;
-    std::vector<std::string> history_;
+    std::uint64_t changes_ = 0;
     std::optional<Running> transition_;
     std::optional<std::pair<std::string, Transition>> pending_;
     int busy_ = 0;  // inside a goto: nested requests wait
     Owner nextOwner_ = 1;
-    std::vector<Owner> removedOwners_;
+    std::function<void(const SceneEvent&)> observer_;
 };
 
 }  // namespace engine

@@ -12,9 +12,6 @@ double Linear(double t) {
 double InOutQuad(double t) {
     return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
 }
-double OutQuad(double t) {
-    return 1 - (1 - t) * (1 - t);
-}
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -27,7 +27,6 @@ constexpr Owner kAppOwner = 0;
 using Easing = std::function<double(double)>;
 double Linear(double t);
 double InOutQuad(double t);
-double OutQuad(double t);
 
 struct TweenId {
     std::uint64_t value = 0;

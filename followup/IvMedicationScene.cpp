@@ -1,12 +1,12 @@
 // The IV medication steps, and the saline and blood scenes of both modes.
 #include "followup/IvMedicationScene.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "procedures/BothModes.h"
 #include "procedures/CommonSteps.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "procedures/BothModes.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -1,8 +1,8 @@
 // The three-face patient and its blink.
 #include "line/FacesPatient.h"
 
+#include "content/manifest.h"
 #include "engine/Engine.h"
-#include "procedures/ProcedureAssets.h"
 #include "shell/BlinkLoop.h"
 
 namespace medplay {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "content/manifest.h"
 #include "engine/Engine.h"
-#include "procedures/ProcedureAssets.h"
 
 namespace medplay {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -1,9 +1,9 @@
 // The four preparation steps, each from its drop to its CompleteStep.
 #include "line/Premedication.h"
 
+#include "content/audiodata.h"
+#include "content/manifest.h"
 #include "line/HeartEffects.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

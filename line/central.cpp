@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "line/LineSteps.h"
 #include "line/line.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

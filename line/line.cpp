@@ -1,10 +1,10 @@
 // Registration of the line scenes and the settings they share.
 #include "line/line.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
+#include "content/manifest.h"
 #include "line/LineSteps.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

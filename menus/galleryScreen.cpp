@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "content/audiodata.h"
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
 #include "shell/AlbumRing.h"
-#include "shell/audiodata.h"
 
 namespace medplay::menus {
 

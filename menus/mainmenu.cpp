@@ -3,11 +3,11 @@
 #include <functional>
 #include <memory>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
-#include "shell/audiodata.h"
 
 namespace medplay::menus {
 

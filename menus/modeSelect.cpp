@@ -1,10 +1,10 @@
 // The mode screen "modeSelect": vaccine, standard and line mode.
 #include <memory>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
-#include "shell/audiodata.h"
 
 namespace medplay::menus {
 

@@ -2,10 +2,10 @@
 // "selectPatientVaccine": one screen parameterised by its table and its back button.
 #include <memory>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/Engine.h"
 #include "menus/MenuCommon.h"
-#include "shell/audiodata.h"
 
 namespace medplay::menus {
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "engine/Alerts.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "shell/AlbumRing.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -1,9 +1,9 @@
 // The gesture kinds, their counts and their completion.
 #include "procedures/GestureSubStep.h"
 
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -2,9 +2,9 @@
 // site and pushed, and the cotton ball with its patch.
 #include "procedures/InjectionScene.h"
 
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
 #include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

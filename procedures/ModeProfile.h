@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/ContentTable.h"
+#include "content/audiodata.h"
 #include "shell/Shell.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

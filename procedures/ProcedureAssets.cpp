@@ -9,10 +9,6 @@
 
 namespace medplay {
 
-void AddPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h) {
-    out.push_back({.path = path, .W = w, .H = h, .kind = AssetKind::Picture});
-}
-
 void AddFrameAssets(std::vector<AssetEntry>& out) {
     for (int i = 1; i <= Guidance::kCompletionFrames; ++i) {
         AddPicture(out, Guidance::kCompletionPrefix + std::to_string(i) + ".png",

@@ -10,7 +10,6 @@
 
 namespace medplay {
 
-void AddPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h);
 // The frame's own pictures: sparkle frames, the hint and pointing arrows, the swab and cotton
 // copies, the end page's buttons of every mode table, the tourniquet, vein and patch.
 void AddFrameAssets(std::vector<AssetEntry>& out);

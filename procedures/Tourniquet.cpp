@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

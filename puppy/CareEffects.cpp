@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/audiodata.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

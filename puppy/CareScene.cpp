@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "procedures/ToolPlayScene.h"
 #include "shell/BlinkLoop.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -10,7 +10,6 @@
 
 namespace medplay {
 
-void AddPuppyPicture(std::vector<AssetEntry>& out, const std::string& path, double w, double h);
 // What the frame shows for the scene's definition: its figures for every breed, the end
 // page's buttons, the copies, the accessory choices of the scene's categories, the picker's
 // close button, the spray drops, the comb's stroke and every towel picture at the size of the

@@ -2,11 +2,11 @@
 // dab, the rash spray, the jerky, the bottle and the comb.
 #include "puppy/care.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -244,11 +244,11 @@ void PuppyCareScene::WearLeash(const std::string& file) {
 
 void AddCareAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("care", CareSceneDefinition(), out);
-    AddPuppyPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
-    AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
+    AddPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
+    AddPicture(out, DrinkArt::kPicture, 256, 256);
     for (int n = 1; n <= kLeashes; ++n) {
-        AddPuppyPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
-        AddPuppyPicture(out, CollarPicture(n), kCollarWidth, kCollarHeight);
+        AddPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
+        AddPicture(out, CollarPicture(n), kCollarWidth, kCollarHeight);
     }
 }
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -206,11 +206,11 @@ void FeedingScene::WishFed() {
 
 void AddFeedingAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("feeding", FeedingDefinition(), out);
-    AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
+    AddPicture(out, DrinkArt::kPicture, 256, 256);
     for (const LayoutRecord& r : data().FEED_TOOLS) {
         for (int breed = 1; breed <= kBreeds; ++breed) {
             const std::string bowl = BreedBowl(r.NAME, breed);
-            if (!bowl.empty()) AddPuppyPicture(out, bowl, r.W.value_or(0), r.H.value_or(0));
+            if (!bowl.empty()) AddPicture(out, bowl, r.W.value_or(0), r.H.value_or(0));
         }
     }
 }

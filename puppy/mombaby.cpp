@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -236,11 +236,10 @@ void MomBabyScene::WearLeash(const std::string& file) {
 
 void AddMomBabyAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("mombaby", MomBabyDefinition(), out);
-    AddPuppyPicture(out, DrinkArt::kPicture, MomBabyScene::kDrinkSize, MomBabyScene::kDrinkSize);
+    AddPicture(out, DrinkArt::kPicture, MomBabyScene::kDrinkSize, MomBabyScene::kDrinkSize);
     for (int n = 1; n <= kLeashes; ++n) {
-        AddPuppyPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
-        AddPuppyPicture(out, CollarPicture(n), MomBabyScene::kCollarWidth,
-                        MomBabyScene::kCollarHeight);
+        AddPicture(out, LeashInUsePicture(n), kLeashUseWidth, kLeashUseHeight);
+        AddPicture(out, CollarPicture(n), MomBabyScene::kCollarWidth, MomBabyScene::kCollarHeight);
     }
 }
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -266,16 +266,16 @@ void NurseryScene::OnAccessoryChosen(const std::string& cat, const std::string& 
 
 void AddNurseryAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("nursery", NurseryDefinition(), out);
-    AddPuppyPicture(out, DrinkArt::kPicture, 256, 256);
+    AddPicture(out, DrinkArt::kPicture, 256, 256);
     for (const LayoutRecord& r : data().NURSERY_TOOLS) {
         const int count = r.NAME == "bed"       ? NurseryScene::kBeds
                           : r.NAME == "blanket" ? NurseryScene::kBlankets
                                                 : 0;
         for (int n = 1; n <= count; ++n) {
             const std::string file = r.IMG + std::to_string(n) + ".png";
-            AddPuppyPicture(out, file, r.W.value_or(0), r.H.value_or(0));
+            AddPicture(out, file, r.W.value_or(0), r.H.value_or(0));
             if (r.NAME == "blanket") {
-                AddPuppyPicture(out, file, NurseryScene::kCoverWidth, NurseryScene::kCoverHeight);
+                AddPicture(out, file, NurseryScene::kCoverWidth, NurseryScene::kCoverHeight);
             }
         }
     }

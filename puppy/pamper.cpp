@@ -2,11 +2,11 @@
 // collar and tag that the mother dog wears.
 #include "puppy/pamper.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -188,9 +188,9 @@ void PamperScene::OnAccessoryChosen(const std::string& cat, const std::string& f
 
 void AddPamperAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("pamper", PamperDefinition(), out);
-    AddPuppyPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
+    AddPicture(out, CareScene::kDabPicture, CareScene::kDabWidth, CareScene::kDabHeight);
     for (const LayoutRecord& r : data().PAMPER_TOOLS) {
-        if (r.NAME == "water") AddPuppyPicture(out, kWaterBowl, r.W.value_or(0), r.H.value_or(0));
+        if (r.NAME == "water") AddPicture(out, kWaterBowl, r.W.value_or(0), r.H.value_or(0));
     }
 }
 

@@ -2,12 +2,12 @@
 // the treat, pills, tissue and towel.
 #include "puppy/ultrasound.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/DisplayHelper.h"
 #include "engine/Engine.h"
 #include "procedures/ToolPlayScene.h"
 #include "puppy/PuppyAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 
@@ -290,11 +290,11 @@ void UltrasoundScene::OnPageShown(int page) {
 void AddUltrasoundAssets(std::vector<AssetEntry>& out) {
     AddCareSceneAssets("ultrasound", UltrasoundDefinition(), out);
     for (int n = 1; n <= UltrasoundScene::kSonograms; ++n) {
-        AddPuppyPicture(out, UltrasoundScene::kSonogramStem + std::to_string(n) + ".png",
-                        UltrasoundScene::kSonogramWidth, UltrasoundScene::kSonogramHeight);
+        AddPicture(out, UltrasoundScene::kSonogramStem + std::to_string(n) + ".png",
+                   UltrasoundScene::kSonogramWidth, UltrasoundScene::kSonogramHeight);
     }
-    AddPuppyPicture(out, UltrasoundScene::kGelBlobPicture, UltrasoundScene::kGelBlobWidth,
-                    UltrasoundScene::kGelBlobHeight);
+    AddPicture(out, UltrasoundScene::kGelBlobPicture, UltrasoundScene::kGelBlobWidth,
+               UltrasoundScene::kGelBlobHeight);
 }
 
 }  // namespace medplay

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/audiodata.h"
 #include "engine/ui/FrameAnimationHelper.h"
 #include "engine/ui/SpriteSheet.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "content/LayoutRecord.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "shell/LayoutRecord.h"
 #include "shell/WaterfallEntry.h"
 
 namespace medplay {

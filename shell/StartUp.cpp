@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/FileIo.h"
 #include "shell/AlbumRing.h"
 #include "shell/WaterfallSettings.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

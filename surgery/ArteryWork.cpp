@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "content/audiodata.h"
+#include "content/manifest.h"
 #include "engine/ui/Drag.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -1,9 +1,9 @@
 // The chest-opening steps, each from its drop through its gesture to its CompleteStep.
 #include "surgery/ChestOpening.h"
 
+#include "content/audiodata.h"
+#include "content/manifest.h"
 #include "engine/ui/Drag.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 #include "surgery/SurgeryScene.h"
 
 namespace medplay {

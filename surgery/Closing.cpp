@@ -1,9 +1,9 @@
 // The closing steps, each from its drop to its CompleteStep.
 #include "surgery/Closing.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

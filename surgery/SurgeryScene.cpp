@@ -1,10 +1,10 @@
 // The surgery form of the multi-phase frame.
 #include "surgery/SurgeryScene.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
+#include "content/manifest.h"
 #include "line/HeartEffects.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

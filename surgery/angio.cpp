@@ -2,8 +2,8 @@
 // brought over the artery and the pump tapped twice to open it.
 #include "surgery/angio.h"
 
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
+#include "content/manifest.h"
 
 namespace medplay {
 

@@ -2,8 +2,8 @@
 // slides in and the monitor's beat stops with it.
 #include "surgery/pacemaker.h"
 
+#include "content/audiodata.h"
 #include "line/HeartEffects.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

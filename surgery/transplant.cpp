@@ -2,10 +2,10 @@
 // snips, on the shared artery steps.
 #include "surgery/transplant.h"
 
+#include "content/audiodata.h"
 #include "content/data.h"
+#include "content/manifest.h"
 #include "line/HeartEffects.h"
-#include "procedures/ProcedureAssets.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 

@@ -55,6 +55,10 @@ TestRig::TestRig(RigOptions options)
         logLevels_.push_back(l);
     });
     engine_->events().setObserver([this](const AppEvent& e) { events_.push_back(e); });
+    engine_->scenes().setObserver([this](const SceneEvent& e) {
+        if (e.kind == SceneEvent::Kind::Create) history_.push_back(e.name);
+        if (e.kind == SceneEvent::Kind::Destroy) removedOwners_.push_back(e.owner);
+    });
 }
 
 TestRig::~TestRig() {
@@ -298,7 +302,7 @@ void TestRig::clearRecords() {
 
 std::size_t TestRig::leakedSceneWork() const {
     std::size_t n = 0;
-    for (Owner o : engine_->scenes().removedOwners()) {
+    for (Owner o : removedOwners_) {
         n += engine_->tweens().countOwned(o) + engine_->timers().countOwned(o) +
              engine_->events().countOwned(o);
     }

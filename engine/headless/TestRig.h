@@ -66,7 +66,8 @@ class TestRig {
     std::string current() const { return engine_->scenes().currentName(); }
     std::string previous() const { return engine_->scenes().previousName(); }
     Scene* currentScene() const { return engine_->scenes().current(); }
-    const std::vector<std::string>& history() const { return engine_->scenes().history(); }
+    // Every scene that became current, in order.
+    const std::vector<std::string>& history() const { return history_; }
     bool inTransition() const { return engine_->scenes().inTransition(); }
     // Advances frame by frame until no transition runs; false when it still runs at maxMs.
     bool settle(double maxMs = 10000);
@@ -145,6 +146,8 @@ class TestRig {
     EstimatingTextMeasurer text_;
     std::unique_ptr<Engine> engine_;
     std::vector<AppEvent> events_;
+    std::vector<std::string> history_;
+    std::vector<Owner> removedOwners_;
     std::vector<std::string> logLines_;
     std::vector<LogLevel> logLevels_;
 };

@@ -11,9 +11,9 @@
 #include <map>
 #include <sstream>
 
+#include "content/audiodata.h"
 #include "content/manifest.h"
 #include "engine/Audio.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 namespace {

@@ -19,7 +19,7 @@ class BabyBathTest : public ::testing::Test {
         b.CarrySensorTo(b.Tool(tool), Body());
         b.rig().frames(frames);
         b.Release(Body());
-        b.rig().advance(BabyCareScene::kFlyBackMs);
+        b.rig().advance(200);
     }
     int Falling() const {
         int n = 0;
@@ -52,7 +52,7 @@ TEST_F(BabyBathTest, TheSoapHeldStillLaysASudEveryThirdFrameUpTo200) {
     b.rig().frames(30);
     EXPECT_EQ(Suds(), 200);
     b.Release(Body());
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
     EXPECT_DOUBLE_EQ(soap->rotation, 0) << "turned back by the flight home";
 }
 
@@ -89,12 +89,12 @@ TEST_F(BabyBathTest, TheShowerWithNoSudsLeftOnlySpraysAtMostThirtyDrops) {
         EXPECT_LE(d->x, shower->x - 20 + 1e-9);
         EXPECT_GE(d->x, shower->x - 70 - 1e-9);
     }
-    b.rig().advance(BabyBath::kDropFallMs + 20);
+    b.rig().advance(300 + 20);
     EXPECT_EQ(Falling(), 30) << "each fell and started again";
     EXPECT_EQ(Suds(), 0);
     // Once the shower is let go the drops finish their fall and rest.
     b.Release(Body());
-    b.rig().advance(BabyBath::kDropFallMs + 20);
+    b.rig().advance(300 + 20);
     EXPECT_EQ(Falling(), 0);
 }
 

@@ -133,7 +133,7 @@ TEST_F(BabyCareTest, EachToolDoesWhatTheBabysWantAllows) {
         }
         b.Release({400, 600});
         if (c.result == Result::Changes) {
-            b.rig().advance(BabyCare::kDiaperFadeMs);
+            b.rig().advance(500);
             EXPECT_FALSE(care->newDiaper()->isVisible);
             EXPECT_FALSE(care->soiledDiaper()->isVisible);
             EXPECT_TRUE(t->isVisible);
@@ -166,7 +166,7 @@ TEST_F(BabyCareTest, TheBottleFinishesAfterAbout300FramesAndTheCountStartsAgain)
     EXPECT_DOUBLE_EQ(bottle->y, sprite->y - 125);
     EXPECT_EQ(care->state(), "IDLE");
     EXPECT_EQ(care->countCry(), 1) << "reset, then counted in the same frame";
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
     EXPECT_DOUBLE_EQ(bottle->x, b.Fields(bottle).xFirst);
     EXPECT_DOUBLE_EQ(bottle->y, b.Fields(bottle).yFirst);
 }

@@ -1,5 +1,6 @@
-// The baby-care frame in its four scenes: pages and their buttons, tool drags, the sticker
-// substate, the end page, destroying and leaving mid-animation, and a play-through of each.
+// The baby-care frame in its four scenes: pages and their buttons, the carried sensor's margin,
+// tool drags, the sticker substate, the end page, leaving mid-animation, and a play-through of
+// each.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,8 +52,65 @@ TEST_F(BabyFrame, OpensOnPageOneAndShowsHomeOnlyOnTheLastPageInForwardsPlace) {
         EXPECT_EQ(Centre(b.Button(T().INDEX_HOME)).y, 55);
         // And back: "backward" is hidden again on page 1.
         b.Tap(b.Button(T().INDEX_BACKWARD));
-        b.rig().advance(BabyCareScene::kSlideMs);
+        b.rig().advance(200);
         EXPECT_EQ(s.currToolGroup(), c.pages - 1);
+    }
+}
+
+// A carried tool's sensor lies on a sensor of the baby while their boxes are less than 5
+// apart, on every side and whichever is named first.
+TEST_F(BabyFrame, ACarriedSensorMeetsTheBabysWithin5OnEverySide) {
+    enum class Side { On, Left, Right, Above, Below };
+    struct Case {
+        const char* name;
+        Side side;
+        double gap;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"on it", Side::On, 0, true},
+        {"4.5 to the left", Side::Left, 4.5, true},
+        {"5.5 to the left", Side::Left, 5.5, false},
+        {"4.5 to the right", Side::Right, 4.5, true},
+        {"5.5 to the right", Side::Right, 5.5, false},
+        {"4.5 above", Side::Above, 4.5, true},
+        {"5.5 above", Side::Above, 5.5, false},
+        {"4.5 below", Side::Below, 4.5, true},
+        {"5.5 below", Side::Below, 5.5, false},
+    };
+    struct Sensor {
+        const char* scene;
+        const char* tool;
+        std::function<Obj(BabyCareScene&)> of;
+    };
+    const Sensor sensors[] = {
+        {"babyBath", "tool_soap",
+         [](BabyCareScene& s) { return dynamic_cast<BabyBath&>(s).bodySensor(); }},
+        {"babyCare", "tool_bottle",
+         [](BabyCareScene& s) { return dynamic_cast<BabyCare&>(s).mouthSensor(); }},
+    };
+    for (const Sensor& sensor : sensors) {
+        BabyCareScene& s = b.Enter(sensor.scene);
+        const Obj baby = sensor.of(s);
+        const engine::Bounds on = *baby->contentBounds();
+        // The carried sensor is a square placed by its top centre.
+        const double side = s.sensorRect()->contentBounds()->width();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sensor.scene) + ": " + c.name);
+            Vec2 at{on.centre().x, on.centre().y - side / 2};
+            if (c.side == Side::Left) at.x = on.xMin - c.gap - side / 2;
+            if (c.side == Side::Right) at.x = on.xMax + c.gap + side / 2;
+            if (c.side == Side::Above) at.y = on.yMin - c.gap - side;
+            if (c.side == Side::Below) at.y = on.yMax + c.gap;
+            b.CarrySensorTo(b.Tool(sensor.tool), at);
+            const engine::Bounds carried = *s.sensorRect()->contentBounds();
+            ASSERT_NEAR(carried.centre().x, at.x, 1e-9);
+            ASSERT_NEAR(carried.yMin, at.y, 1e-9);
+            EXPECT_EQ(s.CheckObjectCollision(s.sensorRect(), baby), c.meets);
+            EXPECT_EQ(s.CheckObjectCollision(baby, s.sensorRect()), c.meets);
+            b.Release(kAway);
+            b.rig().advance(200);
+        }
     }
 }
 
@@ -170,7 +228,7 @@ TEST_F(BabyFrame, ADragEndsWhenItsFingerLiftsUnderAListAnotherFingerOpened) {
     const Vec2 forward = Centre(b.Button(T().INDEX_FORWARD));
     b.Press(forward, 1);
     b.Release(forward, 1);
-    b.rig().advance(BabyCareScene::kSlideMs);
+    b.rig().advance(200);
     Obj stickers;
     for (const Obj& t : s.tools()) {
         if (t->name == "stickers") stickers = t;
@@ -180,7 +238,7 @@ TEST_F(BabyFrame, ADragEndsWhenItsFingerLiftsUnderAListAnotherFingerOpened) {
     ASSERT_EQ(s.substate(), T().GAMEPLAY_SUBSTATE_STICKER);
     b.Release(kAway);
     EXPECT_FALSE(b.Fields(powder).isFocus);
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
     EXPECT_TRUE(b.Fields(powder).canDrag);
     EXPECT_DOUBLE_EQ(powder->x, b.Fields(powder).xFirst);
     EXPECT_EQ(s.substate(), T().GAMEPLAY_SUBSTATE_STICKER) << "the list stays open";
@@ -203,7 +261,7 @@ TEST_F(BabyFrame, PlacedStickersDragAndUndoLastFirstAndSavingCaptures) {
     EXPECT_FALSE(second->fields<StickerFields>().isFocus);
     // It stays put when the pages slide.
     b.Tap(b.Button(T().INDEX_BACKWARD));
-    b.rig().advance(BabyCareScene::kSlideMs);
+    b.rig().advance(200);
     EXPECT_DOUBLE_EQ(Centre(second).x, 290);
     b.GoToPage(2);
 
@@ -273,7 +331,7 @@ TEST(BabyBanner, EveryTrayToolAndButtonLiesAboveTheBottomBannerAndTakesAPressAtI
                     b.Press(Centre(o));
                     EXPECT_TRUE(b.Fields(o).isFocus);
                     b.Release(Centre(o));
-                    b.rig().advance(BabyCareScene::kFlyBackMs);
+                    b.rig().advance(200);
                 } else if (o->name == "scrollDress" || o->name == "stickers") {
                     b.Tap(o);
                     EXPECT_EQ(s.substate(), o->name == "stickers" ? t.GAMEPLAY_SUBSTATE_STICKER
@@ -291,7 +349,7 @@ TEST(BabyBanner, EveryTrayToolAndButtonLiesAboveTheBottomBannerAndTakesAPressAtI
     }
 }
 
-TEST_F(BabyFrame, DestroyCancelsEveryTweenAndTimerTheSceneStarted) {
+TEST_F(BabyFrame, LeavingEndsEveryTweenAndTimerTheSceneStarted) {
     for (const SceneCase& c : kScenes) {
         SCOPED_TRACE(c.scene);
         BabyCareScene& s = b.Enter(c.scene);
@@ -308,16 +366,13 @@ TEST_F(BabyFrame, DestroyCancelsEveryTweenAndTimerTheSceneStarted) {
             b.rig().advance(300);  // arrived: the end timer and the delayed return run
         }
         b.Tap(b.Button(T().INDEX_FORWARD));  // the pages slide
-        ASSERT_GT(b.rig().engine().tweens().countOwned(s.owner()), 0u);
-        s.destroy();
-        EXPECT_EQ(b.rig().engine().tweens().countOwned(s.owner()), 0u);
-        EXPECT_EQ(b.rig().engine().timers().countOwned(s.owner()), 0u);
-        for (engine::TweenId id : s.tweenHandles()) {
-            EXPECT_FALSE(b.rig().engine().tweens().isActive(id));
-        }
-        b.rig().advance(BabyCareScene::kSlideMs);
+        const engine::Owner owner = s.owner();
+        ASSERT_GT(b.rig().engine().tweens().countOwned(owner), 0u);
         b.rig().gotoScene("mainmenu");
         b.rig().settle();
+        ASSERT_EQ(b.rig().engine().scenes().find(c.scene), nullptr);
+        EXPECT_EQ(b.rig().engine().tweens().countOwned(owner), 0u);
+        EXPECT_EQ(b.rig().engine().timers().countOwned(owner), 0u);
         EXPECT_EQ(b.rig().leakedSceneWork(), 0u);
     }
 }
@@ -374,7 +429,7 @@ TEST_F(BabyFrame, LeavingMidAnimationIsClean) {
             const Vec2 f = Centre(b.Button(b.scene().table().INDEX_FORWARD));
             b.Press(f, 1);
             b.Release(f, 1);
-            b.rig().advance(BabyCareScene::kSlideMs);
+            b.rig().advance(200);
         }
         const Vec2 home = Centre(b.Button(b.scene().table().INDEX_HOME));
         b.Press(home, 1);

@@ -88,7 +88,7 @@ TEST_F(BabyNurseTest, AnActingToolTakesZeroTwoHundredTwoThousandTwoHundredAndTwe
         EXPECT_DOUBLE_EQ(Marker(c.marker)->speed, 0.2);
         b.Release(Centre(tool));
         EXPECT_FALSE(Marker(c.marker)->isVisible) << "and the release hides it";
-        b.rig().advance(BabyCareScene::kFlyBackMs);
+        b.rig().advance(200);
 
         const double t0 = Touch(c.tool, c.marker);
         EXPECT_EQ(b.Count(c.sound), 1 + (c.marker == 5 ? 1 : 0));
@@ -143,12 +143,12 @@ TEST_F(BabyNurseTest, TheFirstInjectionMakesTheBabyLaugh4000MsLaterAcrossTheStic
 
     // Later injections: no marker, one sound, no second laugh; the bandaid's marker now shows.
     b.Tap(b.Button(nurse->table().INDEX_BACKWARD));
-    b.rig().advance(BabyCareScene::kSlideMs);
+    b.rig().advance(200);
     b.rig().mixer().clear();
     b.Press(Centre(b.Tool("tool_injection")));
     EXPECT_FALSE(Marker(5)->isVisible);
     b.Release(Centre(b.Tool("tool_injection")));
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
     Touch("tool_injection", 5);
     EXPECT_EQ(b.Count("drag.mp3"), 1);
     b.Release({400, 600});
@@ -164,7 +164,7 @@ TEST_F(BabyNurseTest, TheTowelAndTheBandaidStayOnTheBabyAndOnlyTheirOwnMarkersCo
     b.Press(Centre(b.Tool("tool_bandaid")));
     EXPECT_FALSE(Marker(6)->isVisible) << "no bandaid before the injection";
     b.Release(Centre(b.Tool("tool_bandaid")));
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
     // Held over another tool's marker, a tool does nothing.
     b.rig().mixer().clear();
     b.CarrySensorTo(b.Tool("tool_dropper"), {Marker(3)->x, Marker(3)->y});
@@ -172,7 +172,7 @@ TEST_F(BabyNurseTest, TheTowelAndTheBandaidStayOnTheBabyAndOnlyTheirOwnMarkersCo
     EXPECT_TRUE(b.Fields(b.Tool("tool_dropper")).isFocus);
     EXPECT_TRUE(b.rig().playedSounds().empty());
     b.Release({Marker(3)->x, Marker(3)->y});
-    b.rig().advance(BabyCareScene::kFlyBackMs);
+    b.rig().advance(200);
 
     struct Case {
         const char* tool;
@@ -187,7 +187,7 @@ TEST_F(BabyNurseTest, TheTowelAndTheBandaidStayOnTheBabyAndOnlyTheirOwnMarkersCo
         const Obj tool = b.Tool(c.tool);
         const double t0 = Touch(c.tool, c.marker);
         EXPECT_EQ(b.rig().playedSounds(), std::vector<std::string>{c.sound});
-        AdvanceTo(t0 + BabyNurse::kFlyMs);
+        AdvanceTo(t0 + 200);
         EXPECT_TRUE(c.cover->isVisible);
         EXPECT_DOUBLE_EQ(c.cover->x, tool->x);
         EXPECT_DOUBLE_EQ(c.cover->y, tool->y);

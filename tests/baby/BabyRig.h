@@ -92,7 +92,7 @@ class BabyRig {
     void GoToPage(int page) {
         while (scene().currToolGroup() < page) {
             Tap(Button(scene().table().INDEX_FORWARD));
-            rig().advance(BabyCareScene::kSlideMs);
+            rig().advance(200);
         }
     }
     // The end page, then "stickers": the sticker list is open.

@@ -156,6 +156,9 @@ struct FileCase {
     // Records left out as out of reach, each with one console line.
     std::vector<std::string> skipped = {};
 };
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BadPatientFile : public ::testing::TestWithParam<FileCase> {};
 
@@ -247,6 +250,9 @@ struct EarCase {
     std::optional<int> selected;
     int patient;
 };
+void PrintTo(const EarCase& c, std::ostream* os) {
+    *os << "selectedChar " << (c.selected ? std::to_string(*c.selected) : "unset");
+}
 
 class EarPlayThrough : public ::testing::TestWithParam<EarCase> {
   protected:

@@ -15,6 +15,9 @@ struct PlayCase {
     int patient;
     bool keepsOverlay;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.scene << " patient " << c.patient;
+}
 
 class BodyPartPlayThrough : public ::testing::TestWithParam<PlayCase> {
   protected:

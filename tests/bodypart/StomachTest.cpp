@@ -187,8 +187,8 @@ TEST_F(Stomach, TheMonitorTracesFor4500MsOnThePatientAndTheMaskSilencesIt) {
     ASSERT_TRUE(r.rig().mixer().isPlaying(channel));
 
     // One frame after the other every 80 ms, the monitor shown throughout.
-    for (int k = 0; (k + 1) * kEkgFrameMs <= 4500; ++k) {
-        r.rig().advance(t0 + k * kEkgFrameMs + 40 - r.rig().engine().now());
+    for (int k = 0; (k + 1) * 80 <= 4500; ++k) {
+        r.rig().advance(t0 + k * 80 + 40 - r.rig().engine().now());
         int shown = 0;
         for (std::size_t i = 0; i < trace->numChildren(); ++i) {
             if (trace->children()[i]->isVisible) shown = shown * 10 + static_cast<int>(i) + 1;
@@ -284,6 +284,9 @@ struct LeaveCase {
     double after;      // ms from the drop (or the stitch) to leaving
     const char* gone;  // made by the step, gone after leaving
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class StomachLeaving : public Stomach, public ::testing::WithParamInterface<LeaveCase> {};
 

@@ -24,6 +24,9 @@ struct BranchCase {
     bool shown;
     std::optional<double> alpha = std::nullopt;  // its alpha once its tweens are over
 };
+void PrintTo(const BranchCase& c, std::ostream* os) {
+    *os << c.scene << " phase " << c.phase << " step " << c.step;
+}
 
 class Branches : public ::testing::TestWithParam<BranchCase> {
   protected:
@@ -110,6 +113,9 @@ struct VoiceCase {
     int patient;
     const char* voice;
 };
+void PrintTo(const VoiceCase& c, std::ostream* os) {
+    *os << c.scene << " patient " << c.patient;
+}
 
 class PainFreeVoice : public ::testing::TestWithParam<VoiceCase> {
   protected:

@@ -75,6 +75,9 @@ struct DiskFault {
     DiskCalls calls;
     bool succeeds;
 };
+void PrintTo(const DiskFault& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DiskFaultTest : public ::testing::TestWithParam<DiskFault> {
   protected:
@@ -278,6 +281,9 @@ struct ReadCase {
     bool readable;
     const char* why;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ReaderTest : public ::testing::TestWithParam<ReadCase> {};
 

@@ -71,6 +71,32 @@ TEST_F(SceneTest, CreateThenExitThenTransitionThenEnterWhichRemovesTheOldScene) 
     EXPECT_EQ(rig.history(), (Lines{"a", "b"}));
 }
 
+// The observer (here in place of the rig's) hears each handler just before it runs, and the
+// removal once the scene's work has ended.
+TEST_F(SceneTest, TheObserverHearsEveryHandlerInItsTurn) {
+    Add("a", {}, [](Scene& s) { s.after(1000, [] {}); });
+    Add("b", RemovePrevious);
+    engine::Owner aOwner = 0;
+    e.scenes().setObserver([&](const engine::SceneEvent& ev) {
+        static const char* const kKinds[] = {"create", "enter", "exit", "destroy"};
+        log.push_back("heard " + ev.name + ":" + kKinds[static_cast<int>(ev.kind)]);
+        if (ev.name == "a" && ev.kind == engine::SceneEvent::Kind::Create) aOwner = ev.owner;
+        if (ev.kind == engine::SceneEvent::Kind::Destroy) {
+            EXPECT_EQ(ev.owner, aOwner);
+            EXPECT_EQ(e.timers().countOwned(ev.owner), 0u) << "its work has ended";
+        }
+    });
+    rig.gotoScene("a");
+    EXPECT_EQ(aOwner, e.scenes().find("a")->owner());
+    e.scenes().gotoScene("b", Transition::fade(400));
+    rig.settle();
+    EXPECT_EQ(log,
+              (Lines{"heard a:create", "a:create current=a previous=", "heard a:enter", "a:enter",
+                     "heard b:create", "b:create current=b previous=a", "heard a:exit", "a:exit",
+                     "heard b:enter", "b:enter", "a:destroy", "heard a:destroy"}));
+    e.scenes().setObserver({});  // b goes with the rig, after this test's locals
+}
+
 TEST_F(SceneTest, TheSceneBeingLeftMayBeRemovedDuringTheTransition) {
     Add("a");
     Add("b", {}, [](Scene& s) { s.after(100, [&s] { s.engine().scenes().removeScene("a"); }); });
@@ -192,9 +218,9 @@ TEST_F(SceneTest, RequestsFromHandlersWaitForTheChangeInHand) {
                      "a:exit", "b:enter", "c:create current=c previous=b", "b:exit", "c:enter"}));
 }
 
-// Found by the soak (seed 20240611 hung in a gallery visit): a fade begun at 116.67 ms
-// (frame 7) ends at a time t where (t - start) / 400 rounds to just under 1; the fade then
-// never ended and the clock stood still waiting on it (the test hangs without the fix).
+// A fade begun at 116.67 ms (frame 7) ends at a time t where (t - start) / 400 rounds to just
+// under 1: a fade judged by that ratio never ends, and the clock stands still waiting on it
+// (a soak with seed 20240611 hung so in a gallery visit).
 TEST_F(SceneTest, AFadeEndsAtItsEndTimeWhateverTheRounding) {
     Add("a");
     Add("b", RemovePrevious);

@@ -118,12 +118,12 @@ TEST_F(Eat, AFoodAtTheMouthSoundsFadesThereAndIsBackOnTheTable) {
         EXPECT_EQ(f.rig().playedSounds(), c.sounds);
         const Obj fed = copy ? eat->topLayer().child(0) : Item(c.food);
         const Vec2 there{fed->x, fed->y};
-        f.Release(Mouth());  // the lift does not cut the fade short
-        f.rig().advance(EatScene::kFadeMs / 2);
+        f.Release(Mouth());    // the lift does not cut the fade short
+        f.rig().advance(150);  // half the 300 ms fade
         EXPECT_TRUE(fed->exists());
         EXPECT_NEAR(fed->alpha, 0.5, 1e-9);
         EXPECT_DOUBLE_EQ(fed->x, there.x) << "fades where it reached the mouth";
-        f.rig().advance(EatScene::kFadeMs / 2);
+        f.rig().advance(150);
         if (copy) {
             EXPECT_FALSE(fed->exists());
             EXPECT_EQ(OnTop(), 0u);
@@ -136,7 +136,7 @@ TEST_F(Eat, AFoodAtTheMouthSoundsFadesThereAndIsBackOnTheTable) {
         Feed(c.food);  // and can be fed again
         EXPECT_EQ(f.rig().playedSounds(), c.sounds);
         f.Release(Mouth());
-        f.rig().advance(EatScene::kFadeMs);
+        f.rig().advance(300);
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
     EXPECT_TRUE(f.rig().playedSounds().empty());
 
     for (int n : {2, 3, 4}) {
-        f.rig().advance(EatScene::kDrinkWaitMs);
+        f.rig().advance(350);
         SCOPED_TRACE(n);
         EXPECT_FALSE(drink->isVisible);
         ASSERT_TRUE(eat->drinkPicture());
@@ -209,7 +209,7 @@ TEST_F(Eat, TheDrinkIsLockedDuringItsAnimationAndComesBackFacingItsWay) {
     Feed("chocolate");
     EXPECT_EQ(f.Count("eat.mp3"), 1);
     f.Release(Mouth());
-    f.rig().advance(EatScene::kDrinkWaitMs - 1);
+    f.rig().advance(350 - 1);
     EXPECT_FALSE(drink->isVisible);
     f.rig().advance(1);
     EXPECT_FALSE(eat->drinking());
@@ -248,7 +248,7 @@ TEST_F(Eat, TheStickersButtonAndAStickerOptionKeepTheirTouches) {
     f.Release(overChocolate);
     EXPECT_TRUE(AtHome("chocolate"));
     EXPECT_EQ(f.Count("pop.mp3"), 0);
-    f.rig().advance(EndPage::kPickerDelayMs);
+    f.rig().advance(50);
     ASSERT_TRUE(eat->StickerPicker()->isVisible);
 
     const Vec2 overHome{660, 125};  // sticker 4 lies over the home button

@@ -1,6 +1,6 @@
 // The IV medication steps at their edges: tools before their targets, the medicine rub's
-// touches, the wait before the lift, a cotton copy taken too early, the hint on the parked
-// medicine, and leaving the scene at any moment.
+// touches, the wait before the lift, each step's time, a cotton copy taken too early, the hint
+// on the parked medicine, and leaving the scene at any moment.
 #include <gtest/gtest.h>
 
 #include "followup/IvMedicationScene.h"
@@ -79,7 +79,7 @@ TEST_P(IvMedication, TouchesOnTheSetDuringTheWaitAreIgnored) {
     ASSERT_NO_FATAL_FAILURE(ToTheMedicine());
     ASSERT_TRUE(player.Drop("medicine"));
     player.RubOn(player.Tool("medicine"), CountedRub::kGoal);
-    w.Run(IvMedicationScene::kLiftWaitMs - 100);
+    w.Run(600 - 100);
     player.RubOn(p->IVSet, CountedRub::kGoal);
     EXPECT_EQ(p->rub.rubCount, 0);
     EXPECT_FALSE(p->rub.running());
@@ -98,6 +98,35 @@ TEST_P(IvMedication, TouchesOnTheSetDuringTheWaitAreIgnored) {
     ASSERT_TRUE(w.Until([&] { return p->stepIndex() == 5; }, 1000));
 }
 
+// From each drop, or the gesture's last move, to the end of its step: the needle and the
+// adapter at once, the bag 1000 ms, the medicine's rub 600 ms before the set can be swiped and
+// the set's lift 600 ms, the cotton ball 400 ms.
+TEST_P(IvMedication, EachStepEndsAtItsTimeAfterItsDrop) {
+    ASSERT_NE(p, nullptr);
+    auto done = [&] { return p->phaseIndex() > 1 ? 5 : p->stepIndex() - 1; };
+    auto endsAfter = [&](int step, double ms) {
+        if (ms > 0) {
+            w.rig().advance(ms - 1);
+            EXPECT_EQ(done(), step - 1) << "step " << step << " ends no sooner";
+            w.rig().advance(1);
+        }
+        EXPECT_EQ(done(), step) << "step " << step << " ends at " << ms << " ms";
+    };
+    ASSERT_TRUE(player.Drop("needle"));
+    endsAfter(1, 0);
+    ASSERT_TRUE(player.Drop(p->variant().bagTool));
+    endsAfter(2, 1000);
+    ASSERT_TRUE(player.Drop("adapter"));
+    endsAfter(3, 0);
+    ASSERT_TRUE(player.Drop("medicine"));
+    player.RubOn(player.Tool("medicine"), 10);
+    w.rig().advance(600);
+    player.RubOn(p->IVSet, 10);
+    endsAfter(4, 600);
+    ASSERT_TRUE(player.Drop("cottonball"));
+    endsAfter(5, 400);
+}
+
 TEST_P(IvMedication, ACottonCopyBeforeTheLiftHasNoTargetAndVanishes) {
     ASSERT_NO_FATAL_FAILURE(ToTheMedicine());
     ASSERT_TRUE(player.Drop("medicine"));
@@ -112,7 +141,7 @@ TEST_P(IvMedication, ACottonCopyBeforeTheLiftHasNoTargetAndVanishes) {
     EXPECT_FALSE(copy->exists());
     EXPECT_TRUE(ball->isVisible);
     // Its release resumed the hint: it marks the parked medicine.
-    w.Run(Guidance::kFrameMs);
+    w.Run(50);
     const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
     ExpectAt(p->HintSparkle()[static_cast<std::size_t>(shown - 1)], {0.282 * 768, 0.21 * 1136});
@@ -127,7 +156,7 @@ TEST_P(IvMedication, LeavingMidTweenLeavesNothingBehind) {
     ASSERT_NO_FATAL_FAILURE(ToTheMedicine());
     ASSERT_TRUE(player.Drop("medicine"));
     player.RubOn(player.Tool("medicine"), CountedRub::kGoal);
-    w.Run(IvMedicationScene::kLiftWaitMs);
+    w.Run(600);
     player.RubOn(p->IVSet, CountedRub::kGoal);
     w.Run(300);  // the set lifts; the cotton copy is held
     player.Press(player.Tool("cottonball"));

@@ -36,7 +36,7 @@ class Lab : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         lab = &f.Enter<LabScene>(GetParam());
-        f.rig().advance(LabScene::kSlideInDelayMs + LabScene::kSlideInMs);
+        f.rig().advance(400 + 400);  // the wait, then the tray's slide
     }
     Vec2 LabelHome() const {
         const ToolFields& t = lab->label()->fields<ToolFields>();
@@ -60,7 +60,7 @@ class Lab : public ::testing::TestWithParam<const char*> {
     // All three labelled and the bag's slide over: the bagging stage.
     void LabelAllAndWaitForTheBag() {
         for (int v : {1, 2, 3}) Label(v);
-        f.rig().advance(LabScene::kBagArrivalMs);
+        f.rig().advance(300);
         ASSERT_TRUE(lab->bagging());
     }
     Obj Group(int vial) const { return lab->vials().at(static_cast<std::size_t>(vial - 1)).group; }
@@ -89,9 +89,9 @@ TEST_P(Lab, CreateAsksForAnAdAndTheVialsComeToRestAfterTheSlide) {
     EXPECT_DOUBLE_EQ(lab->specimenBag()->x, 0.75 * W + 400);
     EXPECT_FALSE(lab->GameplayButton(lab->content().INDEX_HOME)->isVisible);
 
-    f.rig().advance(LabScene::kSlideInDelayMs);
+    f.rig().advance(400);
     EXPECT_DOUBLE_EQ(lab->vialTray()->x, LabScene::kTrayStartX) << "still waiting";
-    f.rig().advance(LabScene::kSlideInMs);
+    f.rig().advance(400);
     EXPECT_DOUBLE_EQ(lab->vialTray()->x, 0);
     for (int v : {1, 2, 3}) {
         EXPECT_NEAR(Centre(lab->vials()[v - 1].vial).x, v * 0.08 * W, 1e-9) << v;
@@ -143,7 +143,7 @@ TEST_P(Lab, LabelsGoOntoVials2Then1Then3WithOneArrowPerUnlabelledVial) {
     f.Press(LabelHome());
     f.Release(LabelHome());
     for (int i = 0; i < 20; ++i) {
-        f.rig().advance(Guidance::kFrameMs);
+        f.rig().advance(50);
         ASSERT_EQ(SparklesShown(), 0) << i;
     }
 }
@@ -164,10 +164,10 @@ TEST_P(Lab, AMissReturnsTheLabelAndTheSparkleRunsAsOneLoop) {
         EXPECT_TRUE(LabelAtHome());
         EXPECT_EQ(Arrows(), 0);
         EXPECT_EQ(lab->LabelledCount(), 1);
-        f.rig().advance(Guidance::kFrameMs);
+        f.rig().advance(50);
         for (int i = 0; i < 15; ++i) {
             ASSERT_EQ(SparklesShown(), 1) << i;
-            f.rig().advance(Guidance::kFrameMs);
+            f.rig().advance(50);
         }
     }
     EXPECT_TRUE(f.rig().engine().touch().focus() == nullptr) << "no touch left held";
@@ -179,7 +179,7 @@ TEST_P(Lab, AVialCannotBeGrabbedBeforeTheBagHasArrived) {
         SCOPED_TRACE(stage == 0 ? "labelling" : "bag arriving");
         if (stage == 1) {
             for (int v : {1, 2, 3}) Label(v);
-            f.rig().advance(LabScene::kBagArrivalMs / 2);
+            f.rig().advance(150);  // half the bag's 300 ms slide
         }
         f.Press(at);
         f.Move(kBagMouth);
@@ -215,7 +215,7 @@ TEST_P(Lab, EachVialComesToRestInTheSlotOfItsOwnNumber) {
     for (int v : {3, 1, 2}) {
         SCOPED_TRACE(v);
         DropOnBag(v);
-        f.rig().advance(LabScene::kToSlotMs);
+        f.rig().advance(400);
         const LabScene::Vial& vial = lab->vials()[v - 1];
         EXPECT_NEAR(Centre(vial.group).x - lab->vialTray()->x, slots[v - 1].x, 1e-6);
         EXPECT_NEAR(Centre(vial.group).y, slots[v - 1].y, 1e-6);
@@ -234,7 +234,7 @@ TEST_P(Lab, ThreeDropsWithin400MsFinishOnceAndChangeSceneOnce) {
     }
     EXPECT_EQ(lab->baggedCount(), 3);
     // The third drop was 100 ms ago: its slide ends in 300 ms, then 400 ms out, 400 ms wait.
-    f.rig().advance(300 + LabScene::kLeaveMs + LabScene::kLeaveWaitMs - 1);
+    f.rig().advance(300 + 400 + 400 - 1);  // the vial's slide, the bag's, the wait
     EXPECT_EQ(lab->finishes(), 1);
     EXPECT_DOUBLE_EQ(lab->vialTray()->x, 400);
     EXPECT_DOUBLE_EQ(lab->specimenBag()->x, 0.75 * W + 400);
@@ -255,7 +255,7 @@ TEST_P(Lab, HoldingTheLabelThroughTheBagsArrivalLeavesTheVialsGrabbable) {
     for (int v : {1, 2, 3}) Label(v);
     f.Press(LabelHome());
     f.Move(kNowhere);
-    f.rig().advance(LabScene::kBagArrivalMs);
+    f.rig().advance(300);
     ASSERT_TRUE(lab->bagging());
     EXPECT_TRUE(LabelAtHome()) << "released and back on its tray place";
     EXPECT_TRUE(f.rig().engine().touch().focus() == nullptr) << "no touch left held";

@@ -155,7 +155,7 @@ class RoadPlayer {
         const Vec2 mouth = Centre(eat->mouthTarget());
         Carry(chocolate, mouth);
         rig().release(mouth.x, mouth.y);
-        rig().advance(EatScene::kFadeMs);
+        rig().advance(300);
         Tap(eat->GameplayButton(eat->content().INDEX_HOME));
     }
 

@@ -20,6 +20,9 @@ struct LineCase {
     const char* banner;  // the request, as logged
     bool bannerAtBottom;
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 class LinePlayThrough : public ::testing::TestWithParam<LineCase> {
   protected:

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/headless/TestRig.h"
 #include "line/LineSteps.h"
 #include "line/PhasedProcedureScene.h"
-#include "shell/audiodata.h"
 #include "tests/line/LinePlayer.h"
 #include "tests/procedures/ProcedureWorld.h"
 
@@ -284,6 +284,9 @@ struct Scrub {
     const char* scene;
     int phase, step;
 };
+void PrintTo(const Scrub& c, std::ostream* os) {
+    *os << c.scene << " phase " << c.phase << " step " << c.step;
+}
 
 class ChloroScrub : public LineScene, public ::testing::WithParamInterface<Scrub> {};
 
@@ -340,6 +343,9 @@ struct XRayCase {
     const char* before;  // the object of the swipe that starts it
     double toListener;   // from the swipe to the next sub-step (or the step's end)
 };
+void PrintTo(const XRayCase& c, std::ostream* os) {
+    *os << c.scene << " phase " << c.phase << " step " << c.step;
+}
 
 class XRayTiming : public LineScene, public ::testing::WithParamInterface<XRayCase> {};
 

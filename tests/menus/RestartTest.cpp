@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/audiodata.h"
 #include "content/data.h"
 #include "engine/Audio.h"
-#include "shell/audiodata.h"
 #include "tests/menus/MenuWorld.h"
 
 namespace medplay {

@@ -37,6 +37,9 @@ struct WalkCase {
     const char* scene;
     std::optional<int> selectedChar;
 };
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Walk : public MenuWorld, public ::testing::TestWithParam<WalkCase> {};
 
@@ -116,6 +119,9 @@ struct SlideCase {
     std::vector<std::string> urls;
     std::size_t interstitials = 0;  // after the screen was built
 };
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Slide : public MenuWorld, public ::testing::TestWithParam<SlideCase> {};
 
@@ -256,6 +262,9 @@ struct WayOutCase {
     const char* button;
     const char* scene;
 };
+void PrintTo(const WayOutCase& c, std::ostream* os) {
+    *os << c.screen << " " << c.button;
+}
 
 class WayOut : public MenuWorld, public ::testing::TestWithParam<WayOutCase> {};
 

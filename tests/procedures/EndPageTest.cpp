@@ -77,7 +77,7 @@ TEST_F(EndPage, StickersButtonOpensThePicker50MsAfterTheTouchEndsAndKeepsTheTouc
     h.rig.release(kStickersButton.x, kStickersButton.y);
     EXPECT_EQ(h.Count("click.wav"), 1);
     EXPECT_EQ(h.Count("pop.mp3"), 0);
-    h.rig.advance(medplay::EndPage::kPickerDelayMs - 1);
+    h.rig.advance(50 - 1);
     EXPECT_FALSE(p->StickerPicker()->isVisible);
     h.rig.advance(1);
     EXPECT_TRUE(p->StickerPicker()->isVisible);
@@ -98,7 +98,7 @@ TEST_F(EndPage, ChoosingAStickerClicksTwicePlacesItAtASeededPlaceAndClosesThePic
     EXPECT_DOUBLE_EQ(s->x, seeded.between(100, 668));
     EXPECT_DOUBLE_EQ(s->y, seeded.between(468, 668));
     EXPECT_TRUE(p->StickerPicker()->isVisible);
-    h.rig.advance(medplay::EndPage::kPickerDelayMs);
+    h.rig.advance(50);
     EXPECT_FALSE(p->StickerPicker()->isVisible);
     for (int i = 0; i < 50; ++i) p->endPage().PlaceSticker(1);
     for (const Obj& o : p->endPage().selectedSticker()) {
@@ -207,7 +207,7 @@ TEST_F(EndPage, AFailedWriteShowsNoAlertAndLeavesTheCounterAsItWas) {
         std::filesystem::remove_all(docs / "2.png");
     }
     EXPECT_TRUE(Picture(1));
-    // A temporary file left at the name the old writer used blocks nothing now.
+    // Something standing where a writer might put its temporary file blocks nothing.
     std::filesystem::create_directories(docs / "2.png.tmp" / "keep");
     Save();
     EXPECT_EQ(Counter(), "2");

@@ -75,6 +75,9 @@ struct KindCase {
     int moves;        // moves of touches begun on the object that complete it
     double pushStep;  // the push: how far up each move goes
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Kinds : public Gesture, public ::testing::WithParamInterface<KindCase> {};
 

@@ -52,6 +52,9 @@ std::string Name(const Case& c) {
       << (c.patient == 0 ? "Unset" : std::to_string(c.patient));
     return s.str();
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 int ProcedureNumber(Scene s) {
     switch (s) {
@@ -247,7 +250,7 @@ void PlayThrough::PlayInjection(const Case& c) {
     player.DragOnto(syringe, ProcedurePlayer::TargetOf(syringe));
     player.Lift();
     ExpectAt(ProcedurePlayer::TargetOf(syringe), e.site, "injection site");
-    w.Run(InjectionScene::kToSiteMs);
+    w.Run(300);
     ExpectAt(syringe, e.syringe, "syringe at the site");
     EXPECT_DOUBLE_EQ(syringe->rotation, e.angle);
     ExpectAt(w.rig().find("pushMarkTarget"), {e.syringe.x + e.push.x, e.syringe.y + e.push.y},
@@ -541,7 +544,7 @@ void PlayThrough::PlayIvMedication(const Case& c) {
     ExpectAt(medNeedle, {0.282 * W, 0.21 * H}, "medicine needle");
     EXPECT_EQ(p->IVSet->children().back(), medNeedle);
     EXPECT_FALSE(p->rub.running());
-    w.Run(IvMedicationScene::kLiftWaitMs);
+    w.Run(600);
     ASSERT_TRUE(p->rub.running());
     ExpectAt(p->rub.arrow.picture(), {0.38 * W, 0.55 * H}, "lift arrow");
     EXPECT_DOUBLE_EQ(p->rub.arrow.picture()->rotation, 180);

@@ -86,7 +86,7 @@ TEST_F(Procedure, TargetsFollowThePatientAndTheLastArtServesHigherNumbers) {
 TEST_F(Procedure, HintShowsOnePictureEvery50MsAndFreezesWhileAToolIsHeld) {
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(Harness::Shown(p->HintSparkle()), k % Guidance::kHintFrames + 1) << k;
-        h.rig.advance(Guidance::kFrameMs);
+        h.rig.advance(50);
     }
     // Picture 3 of the next cycle shows from 800 ms; hold a dragging tool 20 ms in.
     h.rig.advance(20);
@@ -107,7 +107,7 @@ TEST_F(Procedure, ASwabCopyDoesNotPauseTheHint) {
     const Vec2 swab = ContentPosition(*h.Tool("alcohol"));
     h.rig.press(swab.x, swab.y);
     EXPECT_EQ(Harness::Shown(p->HintSparkle()), 1);
-    h.rig.advance(Guidance::kFrameMs);
+    h.rig.advance(50);
     EXPECT_EQ(Harness::Shown(p->HintSparkle()), 2);
 }
 
@@ -128,7 +128,7 @@ TEST_F(Procedure, AGoodDropActsOnMovedOnceWithoutALift) {
     EXPECT_EQ(p->runs["band"], 1);
     EXPECT_NE(h.Tool("band")->y, 960) << "a good drop is not sent back to the tray";
     EXPECT_EQ(p->HintArrow(), nullptr);
-    h.rig.advance(Guidance::kFrameMs * Guidance::kCompletionFrames);
+    h.rig.advance(10 * 50);  // the completion sparkle's ten pictures
     EXPECT_EQ(Harness::Shown(p->CompletionSparkle()), 0) << "one pass of the ten pictures";
 }
 
@@ -146,7 +146,7 @@ TEST_F(Procedure, ReleaseOrCancelAwayFromTheTargetReturnsToTheTrayAtOnce) {
             EXPECT_FALSE(tool->fields<ToolFields>().isFocus);
             EXPECT_EQ(p->HintArrow(), nullptr);
             EXPECT_EQ(h.rig.engine().touch().focus(), nullptr);
-            h.rig.advance(Guidance::kFrameMs);
+            h.rig.advance(50);
             EXPECT_NE(Harness::Shown(p->HintSparkle()), 0) << "hint resumed";
         }
     }
@@ -306,7 +306,7 @@ TEST_F(Procedure, DefinitionFlagsServeTheLaterFrames) {
     p = &h.Enter("variant");
     const Obj band = h.Tool("band");
     band->isVisible = false;
-    h.rig.advance(Guidance::kFrameMs);
+    h.rig.advance(50);
     EXPECT_EQ(Harness::Shown(p->HintSparkle()), 0) << "a hidden tool ends the hint";
     band->isVisible = true;
 

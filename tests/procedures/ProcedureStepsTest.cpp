@@ -64,7 +64,7 @@ TEST_F(Injection, ScrubCountCarriesOverCopiesAndCountsOnlyOnTheTarget) {
     player.Rub("alcohol", 1);
     EXPECT_EQ(p->wipe.scrubCount, 0);
     EXPECT_EQ(p->stepIndex(), 1) << "the copy fades first";
-    w.Run(SwabWipe::kFadeMs);
+    w.Run(300);
     EXPECT_EQ(p->stepIndex(), 2);
     player.Lift();
 }
@@ -119,6 +119,9 @@ struct HiddenCase {
     const char* name;
     int procedure;
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HiddenTool : public ::testing::TestWithParam<HiddenCase> {
   protected:
@@ -148,7 +151,7 @@ TEST_P(HiddenTool, TheHintStillMarksIt) {
     w.Run(200);
     EXPECT_EQ(ShownHint(*p), 0) << "paused since the drop";
     player.Tap(other);
-    w.Run(Guidance::kFrameMs);
+    w.Run(50);
     const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
     const Vec2 at = ContentPosition(*p->HintSparkle()[static_cast<std::size_t>(shown - 1)]);
@@ -272,10 +275,10 @@ TEST_F(Butterfly, OnlyAMoveOfATouchBegunOnTheTourniquetReleasesIt) {
     player.Swipe(tourniquet);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 1);
     EXPECT_FALSE(p->HintArrow());
-    w.Run(Tourniquet::kReleaseFadeMs);
+    w.Run(400);
     EXPECT_DOUBLE_EQ(tourniquet->alpha, 0);
     EXPECT_EQ(p->phaseIndex(), 1);
-    w.Run(Tourniquet::kReleaseWaitMs);
+    w.Run(400);
     EXPECT_EQ(p->phaseIndex(), 2);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 2);
 }
@@ -294,7 +297,7 @@ TEST_F(Butterfly, ATouchBegunOnTheTourniquetIsHeardWhereverItGoes) {
     EXPECT_FALSE(tourniquet->fields<ToolFields>().isFocus);
     EXPECT_EQ(w.rig().engine().touch().focus(), nullptr);
     EXPECT_EQ(w.Played("chime.mp3").size(), chimes + 1) << "released by its own touch";
-    w.Run(Tourniquet::kReleaseFadeMs + Tourniquet::kReleaseWaitMs);
+    w.Run(400 + 400);  // the band's fade, then the wait
     EXPECT_EQ(p->phaseIndex(), 2);
 }
 
@@ -305,6 +308,9 @@ struct ArrowCase {
     // (time since shown, expected offset from the start in y, expected alpha)
     std::vector<std::tuple<double, double, double>> samples;
 };
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArrowForms : public ::testing::TestWithParam<ArrowCase> {};
 

@@ -164,7 +164,7 @@ TEST_F(VialDraw, TheHintSkipsTheHiddenNeedleAndMarksTheParkedVial) {
     EXPECT_EQ(ShownHint(*p), 0) << "paused since the vial's pick-up";
     player.Tap(player.Tool("needle"));  // disabled: it passes the touch on
     player.Tap(player.Tool("cottonball"));
-    w.Run(Guidance::kFrameMs);
+    w.Run(50);
     const int shown = ShownHint(*p);
     ASSERT_NE(shown, 0);
     ExpectAt(p->HintSparkle()[static_cast<std::size_t>(shown - 1)], {0.894 * W, 0.57 * H});

@@ -1,6 +1,6 @@
 // The feeding scene played headless: the wish cycle and its timing, only the wished food
-// eaten, the laugh gate, the end page hiding the wish, the breed's bowls, a table with few
-// foods, and a whole visit.
+// eaten and the bark after it, the laugh gate, the end page hiding the wish, the breed's bowls,
+// a table with few foods, and a whole visit.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -50,7 +50,7 @@ TEST_F(Feeding, AWishEvery2700MsOnlyTheWishedFoodIsEatenAndTheBottleTakesASecond
     f.CarryToTarget(*s, "treat");
     EXPECT_TRUE(s->Tool("treat")->fields<ToolFields>().isFocus);
     f.Release(kAway);
-    EXPECT_DOUBLE_EQ(NextWish(), FeedingScene::kWishWaitMs);
+    EXPECT_DOUBLE_EQ(NextWish(), 2700);
     EXPECT_EQ(f.Count("milk_cry.mp3"), 1);
     EXPECT_TRUE(s->thoughtBubble()->isVisible);
     ASSERT_TRUE(s->desire());
@@ -82,10 +82,16 @@ TEST_F(Feeding, AWishEvery2700MsOnlyTheWishedFoodIsEatenAndTheBottleTakesASecond
             EXPECT_FALSE(s->thoughtBubble()->isVisible) << "hidden from the drop";
             ASSERT_TRUE(s->drinkPicture());
             EXPECT_TRUE(s->drinkPicture()->exists());
+        } else {
+            // The bark, 1500 ms after the eating fade.
+            const auto barks = f.Count("puppy1.mp3");
+            f.rig().advance(500 + 1500 - 1);
+            EXPECT_EQ(f.Count("puppy1.mp3"), barks);
+            f.rig().advance(1);
+            EXPECT_EQ(f.Count("puppy1.mp3"), barks + 1);
         }
-        EXPECT_DOUBLE_EQ(NextWish(), (isBottle ? DrinkArt::kMs : FeedingScene::kFadeMs) +
-                                         FeedingScene::kWishWaitMs)
-            << wished;
+        // The drink or the eating fade, then the wish's wait.
+        EXPECT_DOUBLE_EQ(NextWish(), (isBottle ? 1000 : 500) + 2700) << wished;
         EXPECT_TRUE(f.AtTrayPlace(s->Tool(wished)));
         (isBottle ? bottle : food) = true;
     }
@@ -120,7 +126,7 @@ TEST_F(Feeding, TwoFeedsWithin8000MsLaughOnceEachWithItsOwnSound) {
     EXPECT_EQ(f.Count("baby_laugh.mp3"), 1);
     EXPECT_EQ(f.Count("pop.mp3"), 4) << "two pick-ups and two feeds";
     ASSERT_TRUE(f.rig().advanceUntil([&] { return s->laughGateOpen(); }, 9000));
-    EXPECT_DOUBLE_EQ(f.rig().engine().now() - firstFeed, FeedingScene::kLaughGateMs);
+    EXPECT_DOUBLE_EQ(f.rig().engine().now() - firstFeed, 8000);
     NextWish();
     FeedWish();
     f.Release(kAway);
@@ -232,7 +238,7 @@ TEST_F(Feeding, AWholeVisitByTouchesAloneToTheEndPageAndHome) {
         FeedWish();
         f.Release(kAway);
     }
-    f.rig().advance(FeedingScene::kBarkMs + 1000);
+    f.rig().advance(1500 + 1000);  // past the last bark's wait
     EXPECT_GE(f.Count("puppy3.mp3"), 1);
     f.SaveAndGoHome(*s);
 }

@@ -343,7 +343,7 @@ TEST_F(Picker, AChoiceIsMadeOnLiftEvenElsewherePopsAndClosesWithoutAClick) {
     EXPECT_NEAR(s.wornTiara()->y, 0.27 * H, 1e-9);
     EXPECT_DOUBLE_EQ(s.wornTiara()->xScale, 2.5);
     const engine::GroupRef closing = s.picker().group();
-    f.rig().advance(AccessoryPicker::kCloseDelayMs - 1);
+    f.rig().advance(50 - 1);
     EXPECT_TRUE(closing->exists());
     f.rig().advance(1);
     EXPECT_FALSE(closing->exists());
@@ -363,7 +363,7 @@ TEST_F(Picker, TheCloseButtonClicksAndChoosesNothing) {
     BathScene& s = OpenTiaras();
     f.Tap({0.9 * W, 0.1 * H});
     EXPECT_EQ(f.rig().playedSounds(), std::vector<std::string>{"click.wav"});
-    f.rig().advance(AccessoryPicker::kCloseDelayMs);
+    f.rig().advance(50);
     EXPECT_FALSE(s.picker().group());
     EXPECT_FALSE(s.wornTiara());
 }

@@ -42,14 +42,14 @@ TEST_F(Pamper, EachFoodFadesThenSoundsAndTheJerkyAlonesAsksForAnInterstitial) {
         const Obj food = p->Tool(c.food);
         EXPECT_FALSE(food->hasTouchListener()) << "deaf while it fades";
         f.Release(kAway);
-        f.rig().advance(PamperScene::kFadeMs - 1);
+        f.rig().advance(500 - 1);
         EXPECT_EQ(f.Count(c.sound), 0);
         EXPECT_EQ(f.Ads(), 0u);
         f.rig().advance(1);
         EXPECT_EQ(f.Count(c.sound), 1);
         EXPECT_EQ(f.Ads(), c.ads);
         EXPECT_TRUE(f.AtTrayPlace(food));
-        f.rig().advance(PamperScene::kMotherVoiceMs - 1);
+        f.rig().advance(500 - 1);
         EXPECT_EQ(f.Count("mom2.mp3"), 0);
         f.rig().advance(1);
         EXPECT_EQ(f.Count("mom2.mp3"), 1);
@@ -97,7 +97,7 @@ TEST_F(Pamper, SpotsFollowTheBreedButTheRashSprayParksInOnePlace) {
         EXPECT_NEAR(p->sprayBurst().group()->x, 0.35 * W + 15, 1e-9);
         EXPECT_FALSE(spray->hasTouchListener());
         f.Release(kAway);
-        f.rig().advance(SprayBurst::kBurstMs);
+        f.rig().advance(625);
         EXPECT_TRUE(f.AtTrayPlace(spray));
         EXPECT_TRUE(spray->hasTouchListener());
     }

@@ -31,7 +31,7 @@ class Ultrasound : public ::testing::Test {
     }
     void PutGelOn() {
         f.DropOnTarget(*u, "gel");
-        f.rig().advance(UltrasoundScene::kActionFadeMs);
+        f.rig().advance(300);
         ASSERT_TRUE(u->gelBlob());
         ASSERT_FALSE(u->busy());
     }
@@ -71,10 +71,10 @@ TEST_F(Ultrasound, WhileAnActionRunsEveryToolAndButtonIsDeafButTheTrayStethoscop
     EXPECT_FALSE(f.rig().engine().touch().focus());
     EXPECT_TRUE(copy->exists());
 
-    f.rig().advance(UltrasoundScene::kActionFadeMs);
+    f.rig().advance(300);
     EXPECT_FALSE(u->busy());
     EXPECT_TRUE(f.AtTrayPlace(u->Tool("treat")));
-    f.rig().advance(UltrasoundScene::kMotherVoiceMs - UltrasoundScene::kActionFadeMs);
+    f.rig().advance(500 - 300);  // the mother's voice, 500 ms after the drop
     EXPECT_EQ(f.Count("mom1.mp3"), 1);
     // Once the action is over, the stuck copy can be taken and let go.
     f.Press(Centre(copy));
@@ -130,13 +130,13 @@ TEST_F(Ultrasound, TheProbeOnTheGelShowsTheVisitsOneSonogramUntilTapped) {
         EXPECT_FALSE(u->busy()) << "the probe sets no busy flag";
         EXPECT_EQ(f.Count("ultra_use.mp3"), use);
         f.Release(blob);
-        f.rig().advance(UltrasoundScene::kSonogramInMs);
+        f.rig().advance(600);
         EXPECT_EQ(u->sonogramPicture()->alpha, 1);
         EXPECT_EQ(u->sonogramPicture()->file, file);
         f.Tap(Centre(probe));
         EXPECT_FALSE(probe->exists());
         EXPECT_TRUE(f.AtTrayPlace(u->Tool("sonogram")));
-        f.rig().advance(UltrasoundScene::kSonogramOutMs);
+        f.rig().advance(300);
         EXPECT_EQ(u->sonogramPicture()->alpha, 0);
     }
     // Stepping forward puts a lying probe back and the sonogram out at once, also while it
@@ -144,14 +144,14 @@ TEST_F(Ultrasound, TheProbeOnTheGelShowsTheVisitsOneSonogramUntilTapped) {
     f.Press(Centre(u->Tool("sonogram")));
     f.Move(blob);
     f.Release(blob);
-    f.rig().advance(UltrasoundScene::kSonogramInMs / 2);
+    f.rig().advance(300);  // half the sonogram's 600 ms fade-in
     const Obj probe = u->probeCopy();
     f.Tap(kForward);
     EXPECT_EQ(u->gameplayPage(), 2);
     EXPECT_FALSE(probe->exists());
     EXPECT_EQ(u->sonogramPicture()->alpha, 0);
     EXPECT_TRUE(f.AtTrayPlace(u->Tool("sonogram")));
-    f.rig().advance(UltrasoundScene::kSonogramInMs);
+    f.rig().advance(600);
     f.Tap(kBackward);
     EXPECT_EQ(u->sonogramPicture()->alpha, 0);
 }
@@ -163,7 +163,7 @@ TEST_F(Ultrasound, TheTowelWipesTheGelAndTheStethoscopeRestsOnTheChest) {
     EXPECT_EQ(blob->parent(), &u->topLayer());
     f.DropOnTarget(*u, "towel");
     EXPECT_EQ(f.Count("towel.mp3"), 1);
-    f.rig().advance(UltrasoundScene::kActionFadeMs);
+    f.rig().advance(300);
     EXPECT_FALSE(blob->exists());
     EXPECT_FALSE(u->gelBlob());
 
@@ -177,7 +177,7 @@ TEST_F(Ultrasound, TheTowelWipesTheGelAndTheStethoscopeRestsOnTheChest) {
     EXPECT_NEAR(copy->y, 0.7 * H, 1e-9);
     f.Release(kAway);
     EXPECT_TRUE(u->busy());
-    f.rig().advance(UltrasoundScene::kStethoscopeRestMs + UltrasoundScene::kActionFadeMs - 1);
+    f.rig().advance(2000 + 300 - 1);  // the rest on the chest, then the fade
     EXPECT_TRUE(copy->exists());
     f.rig().advance(1);
     EXPECT_FALSE(copy->exists());
@@ -196,7 +196,7 @@ TEST_F(Ultrasound, ACopyLeftStuckAndTheGelGoWhenTheSceneIsLeft) {
     f.Release(Tray("stethescope"));
     const Obj blob = u->gelBlob();
     ASSERT_TRUE(copy->exists() && blob->exists());
-    f.rig().advance(UltrasoundScene::kActionFadeMs);
+    f.rig().advance(300);
     f.ToPage(*u, 3);
     f.Tap(kHome);
     EXPECT_FALSE(copy->exists());

@@ -38,7 +38,7 @@ TEST_F(Blink, EyesCloseForExactly300MsAfterEachSeededWait) {
         EXPECT_TRUE(Open());
         rig.advance(1);
         EXPECT_TRUE(Closed());
-        rig.advance(kBlinkClosedMs - 1);
+        rig.advance(300 - 1);
         EXPECT_TRUE(Closed());
         rig.advance(1);
         EXPECT_TRUE(Open());

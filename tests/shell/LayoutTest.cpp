@@ -19,6 +19,9 @@ struct LayoutCase {
     LayoutRecord record;
     engine::Bounds expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
   protected:

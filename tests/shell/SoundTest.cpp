@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "content/audiodata.h"
 #include "engine/headless/TestRig.h"
 #include "shell/Shell.h"
-#include "shell/audiodata.h"
 
 namespace medplay {
 namespace {
@@ -146,6 +146,9 @@ struct MuteCase {
     bool muted;
     double musicVolume;
 };
+void PrintTo(const MuteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MuteTest : public ::testing::TestWithParam<MuteCase> {};
 

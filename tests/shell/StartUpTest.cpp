@@ -6,10 +6,10 @@
 #include <fstream>
 #include <regex>
 
+#include "content/audiodata.h"
 #include "engine/headless/TestRig.h"
 #include "shell/StartUp.h"
 #include "shell/WaterfallSettings.h"
-#include "shell/audiodata.h"
 #include "tests/shell/StandIn.h"
 
 namespace medplay {

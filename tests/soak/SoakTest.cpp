@@ -119,6 +119,9 @@ struct Planted {
     const char* scene;
     const char* finding;
 };
+void PrintTo(const Planted& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 class PlantedFault : public ::testing::TestWithParam<Planted> {};
 

@@ -37,6 +37,9 @@ struct PlayCase {
     const char* scene;
     int patient;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.scene << " patient " << c.patient;
+}
 
 class ArteryPlayThrough : public ::testing::TestWithParam<PlayCase> {};
 
@@ -145,7 +148,7 @@ class BypassSteps : public ::testing::Test {
         ASSERT_TRUE(w.hand.Drop("scalpel2"));
         for (int k = 0; k < 2; ++k) {
             w.hand.Tap(w.Tool("scalpel2"));
-            w.rig().advance(ArteryWork::kCutMs + 10);
+            w.rig().advance(400 + 10);  // the cut
         }
     }
     SurgeryWorld w{1, "bypass"};
@@ -204,7 +207,7 @@ TEST_F(BypassSteps, ADoubleTapInTheSecondScalpelUseCompletesOnce) {
     w.hand.Tap(scalpel);
     w.rig().advance(30);
     w.hand.Tap(scalpel);
-    w.rig().advance(ArteryWork::kCutMs);
+    w.rig().advance(400);  // the second cut
     EXPECT_EQ(b()->CurrentStepName(), "tweezer");
     EXPECT_EQ(b()->stepIndex(), 5);
     EXPECT_EQ(w.Played("chime.mp3"), 1);
@@ -220,12 +223,12 @@ TEST_F(BypassSteps, TheClotShowsAtTheTweezerAndTheClosingStitchSparklesAtTheCent
     ASSERT_TRUE(w.PlayUntil("tweezer"));
     ASSERT_TRUE(w.hand.Drop("tweezer"));
     EXPECT_FALSE(b()->clot());
-    w.rig().advance(Bypass::kMoveMs + 10);
+    w.rig().advance(400 + 10);  // the tweezer's glide, and 10 ms of the clot's slide
     ASSERT_TRUE(b()->clot());
     // Made at the incision, and 10 ms into its slide right.
     EXPECT_NEAR(At(b()->clot()).x, At(b()->clotIncision()).x + 5, 1e-6);
     EXPECT_NEAR(At(b()->clot()).y, At(b()->clotIncision()).y, 1e-6);
-    w.rig().advance(Bypass::kMoveMs + Bypass::kFadeMs);
+    w.rig().advance(400 + 400);  // the clot's slide, then its fade
     EXPECT_EQ(b()->CurrentStepName(), "sew2");
     EXPECT_TRUE(b()->needleSecondUse());
     EXPECT_EQ(w.hand.TargetOf(w.Tool("sew2")), b()->clotIncision());
@@ -233,11 +236,11 @@ TEST_F(BypassSteps, TheClotShowsAtTheTweezerAndTheClosingStitchSparklesAtTheCent
     const Obj incision = b()->clotIncision();
     w.rig().mixer().clear();
     ASSERT_TRUE(w.hand.Drop("sew2"));
-    w.rig().advance(ClosingPhase::kStrokeMs + 10);
+    w.rig().advance(400 + 10);  // the needle's stroke
     EXPECT_FALSE(incision->exists());
     EXPECT_FALSE(w.Tool("sew2")->isShownInTree());
     EXPECT_EQ(b()->phaseIndex(), 3);
-    w.rig().advance(Bypass::kCloseWaitMs);
+    w.rig().advance(400);  // the wait before the step ends
     EXPECT_EQ(b()->phaseIndex(), 4);
     EXPECT_EQ(w.Played("chime.mp3"), 1);
     EXPECT_TRUE(Same(At(b()->CompletionSparkle()[0]), {W / 2, H / 2}));
@@ -280,7 +283,7 @@ TEST_F(TransplantSteps, TheOldHeartAnswersOnlyAfterTheScalpelsFadeAndANewHeartWa
     const Obj old = t()->heart1();
     for (int k = 0; k < 3; ++k) {
         w.hand.Tap(scalpel);
-        w.rig().advance(ArteryWork::kCutMs + 10);
+        w.rig().advance(400 + 10);  // the cut
     }
     // The scalpel fades: taps on the heart and a new heart dropped on its spot do nothing.
     w.rig().advance(100);
@@ -305,10 +308,10 @@ TEST_F(TransplantSteps, TheOldHeartAnswersOnlyAfterTheScalpelsFadeAndANewHeartWa
     EXPECT_FALSE(t()->heart2()->isVisible);
     EXPECT_FALSE(t()->OldHeartWaiting());
     const double y = old->y;
-    w.rig().advance(Transplant::kHeartOutMs / 2);
-    EXPECT_NEAR(old->y, y + Transplant::kHeartDrop / 2, 10);
+    w.rig().advance(300);              // half the old heart's 600 ms slide
+    EXPECT_NEAR(old->y, y + 150, 10);  // half its 300 drop
     EXPECT_TRUE(old->isVisible);
-    w.rig().advance(Transplant::kHeartOutMs / 2 + 10);
+    w.rig().advance(300 + 10);
     EXPECT_FALSE(old->exists());
     EXPECT_EQ(t()->CurrentStepName(), "heart");
     EXPECT_FALSE(t()->HintArrow());
@@ -341,7 +344,7 @@ TEST_F(TransplantSteps, TheScissorsStayHeldFromBand1ToBand3) {
         // A falling band is not snipped again.
         w.hand.Move(ProcedurePlayer::Centre(bands[n]));
         EXPECT_TRUE(scissors->fields<ToolFields>().isFocus);
-        w.rig().advance(Transplant::kBandFallMs + 10);
+        w.rig().advance(400 + 10);  // the band's fall
         EXPECT_DOUBLE_EQ(bands[n]->alpha, 0);
         EXPECT_EQ(t()->bandIndex(), static_cast<int>(n) + 2);
     }
@@ -359,6 +362,9 @@ struct LeaveCase {
     const char* step;
     int taps;  // presses on the waiting scalpel after its drop
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.scene << " at " << c.step << ", presses: " << c.taps;
+}
 
 class ArteryLeave : public ::testing::TestWithParam<LeaveCase> {};
 
@@ -369,7 +375,7 @@ TEST_P(ArteryLeave, LeavingMidPhaseIsClean) {
     ASSERT_TRUE(w.hand.DragToTarget(c.step));
     for (int i = 0; i < c.taps; ++i) {
         w.hand.Lift();
-        w.rig().advance(ArteryWork::kCutMs + 10);
+        w.rig().advance(400 + 10);  // the cut
         w.hand.Tap(w.Tool("scalpel2"));
     }
     w.rig().advance(100);
@@ -388,7 +394,10 @@ INSTANTIATE_TEST_SUITE_P(Surgery, ArteryLeave,
                          ::testing::Values(LeaveCase{"bypass", "scalpel2", 1},
                                            LeaveCase{"bypass", "tweezer", 0},
                                            LeaveCase{"transplant", "scalpel2", 3},
-                                           LeaveCase{"transplant", "scissors", 0}));
+                                           LeaveCase{"transplant", "scissors", 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + "_" + info.param.step;
+                         });
 
 }  // namespace
 }  // namespace medplay::testing

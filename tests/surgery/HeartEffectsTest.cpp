@@ -115,7 +115,7 @@ TEST_F(HeartEffects, TheTraceShowsFrameIAt80TimesIMinusOne) {
         return out;
     };
     for (int i = 1; i <= kEkgFrames + 2; ++i) {
-        At(kEkgFrameMs * (i - 1) + 40);
+        At(80 * (i - 1) + 40);
         const int expected = (i - 1) % kEkgFrames + 1;
         EXPECT_EQ(shown(), std::vector<int>{expected}) << i;
         EXPECT_EQ(trace->children()[static_cast<std::size_t>(expected - 1)]->file,

@@ -27,6 +27,9 @@ struct PatientCase {
     Vec2 mouth;  // where the feeding scene feeds this child, on the same sitting picture
     const char* voice;
 };
+void PrintTo(const PatientCase& c, std::ostream* os) {
+    *os << "selectedChar " << (c.selected ? std::to_string(*c.selected) : "unset");
+}
 
 constexpr Vec2 kMouth1{0.35 * W, 0.43 * H}, kMouth2{0.51 * W, 0.46 * H},
     kMouth3{0.45 * W, 0.38 * H};

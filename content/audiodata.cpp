@@ -1,5 +1,5 @@
 // Catalogue contents; both catalogues are built once on first use and never change.
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 
 namespace medplay {
 

@@ -1,7 +1,7 @@
 // Checks the two sound catalogues: indices, exact file names and the channel plan.
 #include <gtest/gtest.h>
 
-#include "shell/audiodata.h"
+#include "content/audiodata.h"
 
 namespace medplay {
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "baby/BabyCareScene.h"
@@ -59,6 +60,22 @@ bool Reaches(engine::TestRig& rig, const Obj& o) {
     return false;
 }
 
+// A point of the object a finger reaches when its centre is covered (a picture brought in
+// front of a button leaves its edge free); none when no point of a 5 x 5 grid over it does.
+std::optional<Vec2> UncoveredPoint(engine::TestRig& rig, const Obj& o) {
+    const auto b = o ? o->contentBounds() : std::nullopt;
+    if (!b) return std::nullopt;
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const Vec2 p{b->xMin + (b->xMax - b->xMin) * (col + 0.5) / 5,
+                         b->yMin + (b->yMax - b->yMin) * (row + 0.5) / 5};
+            const auto hits = rig.engine().touch().hitList(p.x, p.y, false);
+            if (!hits.empty() && hits.front() == o) return p;
+        }
+    }
+    return std::nullopt;
+}
+
 Obj ShownNamed(engine::TestRig& rig, const std::string& name) {
     for (const Obj& o : rig.findAll(name)) {
         if (o->isShownInTree()) return o;
@@ -100,8 +117,9 @@ bool Left(engine::TestRig& rig, std::size_t historyAtStart) {
     return rig.history().size() > historyAtStart;
 }
 
-// Taps the object until the scene changes. Whatever lies in front of it (an enlarged picture,
-// a sticker page) is tapped instead, as a child would, a few times at most; `uncover` first
+// Taps the object until the scene changes. Where something lies in front of its centre, a
+// part of it left uncovered is tapped; else what lies in front (an enlarged picture, a sticker
+// page) is tapped instead, as a child would, a few times at most; `uncover` first
 // closes at each try what the tapping cannot (a sticker page that opened meanwhile).
 std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way,
                       const std::function<void()>& uncover = {}) {
@@ -123,7 +141,8 @@ std::string TapOutVia(engine::TestRig& rig, const std::function<Obj()>& way,
             rig.advance(300);
             continue;
         }
-        Tap(rig, Centre(top ? top : button));
+        const std::optional<Vec2> free = top != button ? UncoveredPoint(rig, button) : std::nullopt;
+        Tap(rig, free ? *free : Centre(top ? top : button));
         rig.settle();
         rig.advance(500);
         rig.settle();

@@ -288,5 +288,27 @@ TEST(Soak, ThePlayerChoosesAStickerTheBannerLeavesUncovered) {
     EXPECT_EQ(g.rig.current(), "mainmenu");
 }
 
+// A picture enlarged and shrunk back stays in front of the back button and takes its
+// touches where it covers it: only the button's top edge still answers a finger.
+TEST(Soak, ThePlayerLeavesTheGalleryByTheUncoveredEdgeOfItsBackButton) {
+    testing::GameRig g;
+    g.start();
+    ASSERT_TRUE(g.rig.engine().files().writeText("1.png", "picture", engine::BaseDir::Documents));
+    g.rig.gotoScene("galleryScreen");
+    g.rig.settle();
+    const engine::Obj thumb = g.rig.find("1.png");
+    ASSERT_TRUE(thumb);
+    for (int i = 0; i < 2; ++i) {
+        Tap(g.rig, thumb);
+        g.rig.advance(500);
+    }
+    const engine::Obj back = g.rig.find("backButton");
+    const engine::Vec2 c = At(back);
+    ASSERT_EQ(g.rig.engine().touch().hitList(c.x, c.y, false).front(), thumb)
+        << "the thumbnail covers the button's centre";
+    EXPECT_EQ(FindPlayer(*g.rig.currentScene())(g), "");
+    EXPECT_EQ(g.rig.current(), "mainmenu");
+}
+
 }  // namespace
 }  // namespace medplay::soak
